@@ -1,0 +1,74 @@
+// vec8: growable vectors of signed bytes.
+//
+// Contents
+//   Vec8_t      the vector record: storage, size, capacity
+//   destroy     release a vector's storage (both editions)
+//   at          element at an index, or a negative code
+//   front/back  first/last element, or a negative code
+//   begin/end   first/last position, or -1
+//   empty       1 when the vector holds an element, 0 when it holds none
+//
+// Two growth editions share this record and these functions:
+//   <vec8/inplace.hpp>  starts at 1024 bytes, doubles the caller's storage by
+//                       reallocation; also offers erase and clear.
+//   <vec8/copying.hpp>  starts at 4 bytes; a full vector is copied into a new
+//                       one of twice the capacity, which add_back returns.
+//
+// No function here allocates, prints, throws or aborts. Every function accepts
+// any record a caller hands it, including hand-made ones (null storage, a
+// capacity of 0, a size above the capacity): none of them reads or writes
+// outside the `capacity` bytes behind `arr`.
+#ifndef VEC8_VEC8_HPP
+#define VEC8_VEC8_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vec8 {
+
+// An element is a signed byte on every platform: the accessors fold their
+// error codes (-1 to -4) into the element's own range.
+using elem_t = std::int8_t;
+
+// The vector record. Plain data: copying it copies the three fields, never the
+// storage, so a copy names the same bytes as the vector it came from.
+struct Vec8_t {
+    elem_t* arr;          // storage; null when the vector has none
+    std::size_t size;     // elements held, at positions 0 to size - 1
+    std::size_t capacity; // bytes of storage behind arr
+};
+
+// Releases the storage (if any) and sets `arr` to null. `size` and `capacity`
+// keep their values, so a destroyed vector still reports its old size.
+// Destroying twice is harmless; a null `vec` is ignored. O(1).
+void destroy(Vec8_t* vec) noexcept;
+
+// The element at `index`, or a code:
+//   -2  `vec` is null
+//   -3  `arr` is null
+//   -4  `index` is negative or not below `size` (or not below `capacity`, for
+//       a hand-made record whose size claims more than its storage holds)
+// A stored byte 0xFC..0xFF reads as -4..-1 and cannot be told from a code.
+elem_t at(const Vec8_t* vec, std::int32_t index) noexcept;
+
+// The first element, or -2 (`vec` null), -3 (`arr` null), -4 (size 0).
+elem_t front(const Vec8_t* vec) noexcept;
+
+// The last element, or -1 (`vec` null: note, not -2), -3 (`arr` null),
+// -4 (size 0). The last position is the low 32 bits of `size`, minus one.
+elem_t back(const Vec8_t* vec) noexcept;
+
+// 0, or -1 when `vec` or `arr` is null or the vector holds nothing.
+std::int32_t begin(const Vec8_t* vec) noexcept;
+
+// The last position (low 32 bits of `size`, minus one), or -1 when `vec` or
+// `arr` is null or the vector holds nothing.
+std::int32_t end(const Vec8_t* vec) noexcept;
+
+// 1 when the vector holds at least one element, 0 when it holds none (or when
+// `vec` is null). Beware: the sense is the opposite of std::vector::empty.
+std::int32_t empty(const Vec8_t* vec) noexcept;
+
+} // namespace vec8
+
+#endif // VEC8_VEC8_HPP
