@@ -1,19 +1,36 @@
 #!/usr/bin/env bash
-# Builds every program and runs them one after another, in order, each report
-# going to standard output.
-#   scripts/run-all.sh [BUILD_DIR]
+# The main job: builds every program (release preset) and runs them one after
+# another, in order, each report going to standard output; then one summary
+# line per program with its exit status and wall time.
+#   scripts/run-all.sh
 set -uo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-cmake --build "$build" -j "$(nproc)" >/dev/null || exit 1
+build=build/release
+{ cmake --preset release && cmake --build --preset release -j "$(nproc)"; } >/dev/null || {
+    echo "build failed: run 'cmake --preset release && cmake --build --preset release'" >&2
+    exit 1
+}
 
 programs=(suites/velmar suites/quorrin suites/brondel suites/dunvik
           bench/skarrow bench/plinnet bench/mordask bench/gaverin)
+summary=()
 failed=0
 for program in "${programs[@]}"; do
-    [ -x "$build/$program" ] || continue
-    echo "##### $(basename "$program")"
-    "$build/$program" || failed=1
+    name=$(basename "$program")
+    if [ ! -x "$build/$program" ]; then
+        summary+=("$(printf '%-8s  not built' "$name")")
+        failed=1
+        continue
+    fi
+    echo "##### $name"
+    start=$(date +%s.%N)
+    "$build/$program"
+    status=$?
+    end=$(date +%s.%N)
+    [ "$status" -eq 0 ] || failed=1
+    summary+=("$(printf '%-8s  exit %3d  %8.2f s' "$name" "$status" "$(awk "BEGIN { print $end - $start }")")")
+    echo
 done
+echo "##### summary"
+printf '%s\n' "${summary[@]}"
 exit "$failed"
