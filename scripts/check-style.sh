@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Checks that every C++ source is formatted (.clang-format) and that
+# clang-tidy (.clang-tidy) finds nothing in the library and the support code.
+#   scripts/check-style.sh [BUILD_DIR with compile_commands.json]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/ci-clang}
+
+mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')
+clang-format --dry-run --Werror "${sources[@]}"
+echo "format: ${#sources[@]} sources clean"
+
+mapfile -t checked < <(git ls-files 'vec8/src/*.cpp' 'support/src/*.cpp')
+clang-tidy --quiet -p "$build" "${checked[@]}"
+echo "clang-tidy: ${#checked[@]} sources clean"
