@@ -42,22 +42,21 @@ Vec8_t growth_failed(const Vec8_t& vec) noexcept {
 
 } // namespace
 
-Vec8_t create(const Vec8_t* from) noexcept {
-    Vec8_t vec{nullptr, 0, initial_capacity};
-    if (from != nullptr) {
-        if (from->size == SIZE_MAX) {
-            return Vec8_t{nullptr, 0, 0};
-        }
-        vec.size = from->size == 0 ? 0 : from->size + 1;
-        if (!grown_capacity(from->capacity, vec.size, vec.capacity)) {
-            return Vec8_t{nullptr, 0, 0};
-        }
-    }
-    vec.arr = allocate_zeroed(vec.capacity);
-    return vec;
-}
-
 namespace detail {
+
+elem_t* create_storage(const Vec8_t* from, std::size_t& size, std::size_t& capacity) noexcept {
+    size = 0;
+    capacity = initial_capacity;
+    if (from != nullptr) {
+        const std::size_t grown_size = from->size == 0 ? 0 : from->size + 1;
+        if (from->size == SIZE_MAX || !grown_capacity(from->capacity, grown_size, capacity)) {
+            capacity = 0;
+            return nullptr;
+        }
+        size = grown_size;
+    }
+    return allocate_zeroed(capacity);
+}
 
 Vec8_t add_back_slow(Vec8_t vec, elem_t value) noexcept {
     // A record with room but no storage (a failed create, a destroyed or

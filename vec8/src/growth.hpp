@@ -31,10 +31,11 @@ constexpr bool next_capacity(std::size_t capacity, std::size_t small, std::size_
     return true;
 }
 
-// Asks the kernel to back a large block with transparent huge pages, which
-// cuts the page faults of filling it by a factor of 512. Only the 2 MiB-aligned
-// interior is advised; small blocks are left alone. Best effort: failure is
-// harmless and ignored.
+// Asks the kernel to back a large block (4 MiB or more) with transparent huge
+// pages, which cuts the page faults of filling it by a factor of 512. The
+// whole pages the block touches are advised, so that a block the allocator
+// mapped on its own stays one mapping, which realloc can grow by remapping.
+// Small blocks are left alone. Best effort: failure is harmless and ignored.
 void advise_huge_pages(void* block, std::size_t bytes) noexcept;
 
 } // namespace vec8::growth

@@ -27,27 +27,31 @@ constexpr bool removable(const Vec8_t* vec) noexcept {
 
 } // namespace
 
-Vec8_t create(const Vec8_t* from) noexcept {
-    Vec8_t vec{nullptr, 0, initial_capacity};
+namespace detail {
+
+elem_t* create_storage(const Vec8_t* from, std::size_t& size, std::size_t& capacity) noexcept {
+    size = 0;
+    capacity = initial_capacity;
     if (from != nullptr && from->size > 0) {
         if (from->size == SIZE_MAX) {
-            return Vec8_t{nullptr, 0, 0};
+            capacity = 0;
+            return nullptr;
         }
-        vec.size = from->size + 1;
+        size = from->size + 1;
         // A size above 1024 gets a capacity that holds it.
-        while (vec.capacity < vec.size) {
-            if (vec.capacity > SIZE_MAX / 2) {
-                return Vec8_t{nullptr, 0, 0};
+        while (capacity < size) {
+            if (capacity > SIZE_MAX / 2) {
+                size = 0;
+                capacity = 0;
+                return nullptr;
             }
-            vec.capacity *= 2;
+            capacity *= 2;
         }
     }
-    vec.arr = static_cast<elem_t*>(std::calloc(vec.capacity, 1));
-    growth::advise_huge_pages(vec.arr, vec.capacity);
-    return vec;
+    auto* block = static_cast<elem_t*>(std::calloc(capacity, 1));
+    growth::advise_huge_pages(block, capacity);
+    return block;
 }
-
-namespace detail {
 
 Vec8_t add_back_slow(Vec8_t vec, elem_t value) noexcept {
     if (vec.arr == nullptr) {

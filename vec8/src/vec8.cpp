@@ -1,9 +1,8 @@
-// The record's release and the element accessors, shared by both editions.
+// The element accessors and the storage helpers shared by both editions.
 #include <vec8/vec8.hpp>
 
-#include <cstdlib>
-
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include "growth.hpp"
 
@@ -30,14 +29,6 @@ constexpr bool readable_at(const Vec8_t& vec, std::int64_t position) noexcept {
 }
 
 } // namespace
-
-void destroy(Vec8_t* vec) noexcept {
-    if (vec == nullptr) {
-        return;
-    }
-    std::free(vec->arr);
-    vec->arr = nullptr;
-}
 
 elem_t at(const Vec8_t* vec, std::int32_t index) noexcept {
     if (vec == nullptr) {
@@ -99,17 +90,36 @@ std::int32_t empty(const Vec8_t* vec) noexcept {
 
 namespace growth {
 
+namespace {
+
+std::uintptr_t page_size() noexcept {
+    static const std::uintptr_t size = [] {
+        const long reported = sysconf(_SC_PAGESIZE);
+        return reported > 0 ? static_cast<std::uintptr_t>(reported) : std::uintptr_t{4096};
+    }();
+    return size;
+}
+
+} // namespace
+
 void advise_huge_pages(void* block, std::size_t bytes) noexcept {
-    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+    constexpr std::size_t huge = std::size_t{2} << 20;
     if (block == nullptr || bytes < 2 * huge) {
         return;
     }
+    // The advice covers every page the block touches, not just its 2 MiB-
+    // aligned interior. The allocator gives a large block a mapping of its own
+    // that starts at the page boundary just before the block and (for the
+    // power-of-two capacities of both editions) ends at the one just after it.
+    // Advising part of a mapping splits it, and realloc, which grows a large
+    // block by remapping it, then fails to remap and falls back to allocating
+    // anew and copying every byte. Only the kernel's paging advice changes; no
+    // byte outside the block is read or written.
+    const std::uintptr_t page = page_size();
     const auto first = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t start = (first + huge - 1) & ~(huge - 1);
-    const std::uintptr_t stop = (first + bytes) & ~(huge - 1);
-    if (stop > start) {
-        (void)madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE);
-    }
+    const std::uintptr_t start = first & ~(page - 1);
+    const std::uintptr_t stop = (first + bytes + page - 1) & ~(page - 1);
+    (void)madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE);
 }
 
 } // namespace growth

@@ -36,19 +36,26 @@ using vec8::end;
 using vec8::front;
 using vec8::Vec8_t;
 
+namespace detail {
+// The work of create (see vec8::detail::storage_maker).
+elem_t* create_storage(const Vec8_t* from, std::size_t& size, std::size_t& capacity) noexcept;
+
+// The slow path of add_back: growth, or a record without storage. By value in
+// and out, so that the caller's record need not live in memory.
+Vec8_t add_back_slow(Vec8_t vec, elem_t value) noexcept;
+} // namespace detail
+
 // With a null `from`: a new vector of capacity 4, zero-filled, size 0.
 // With a non-null `from`: its growth step. The size is from's size + 1 (0 if
 // that is 0), the capacity twice from's (4 if from's is below 4), doubled again
 // until it holds the size; nothing is copied, the bytes read 0.
 // If the allocation fails, `arr` is null with size and capacity as above; if
 // the capacity would not fit in size_t, the result is {null, 0, 0}.
-Vec8_t create(const Vec8_t* from) noexcept;
-
-namespace detail {
-// The slow path of add_back: growth, or a record without storage. By value in
-// and out, so that the caller's record need not live in memory.
-Vec8_t add_back_slow(Vec8_t vec, elem_t value) noexcept;
-} // namespace detail
+// Inline, so that the caller's record never has its address taken (see
+// vec8::detail::made_record).
+inline Vec8_t create(const Vec8_t* from) noexcept {
+    return vec8::detail::made_record(detail::create_storage, from);
+}
 
 // Appends `value` and returns the vector to use from now on.
 // - Room left: stores in place, updates *vec and returns a copy of it. O(1).
@@ -65,12 +72,20 @@ inline Vec8_t add_back(Vec8_t* vec, elem_t value) noexcept {
     if (vec == nullptr) {
         return Vec8_t{nullptr, 0, 0};
     }
-    if (vec->size < vec->capacity && vec->arr != nullptr) [[likely]] {
-        vec->arr[vec->size] = value;
-        ++vec->size;
-        return *vec;
+    // Work on a copy: the byte stored through arr may, for all the compiler
+    // knows, land in *vec, so fields read back from *vec after the store would
+    // be loaded again from memory. A caller's record whose address never
+    // escapes (create and destroy are inline) then stays in registers.
+    Vec8_t cur = *vec;
+    if (cur.size < cur.capacity && cur.arr != nullptr) [[likely]] {
+        cur.arr[cur.size] = value;
+        vec->size = ++cur.size;
+        return cur;
     }
-    return detail::add_back_slow(*vec, value);
+    // Through cur, not returned directly: g++ 12 otherwise stages the slow
+    // path's argument in memory on every pass of the caller's loop.
+    cur = detail::add_back_slow(cur, value);
+    return cur;
 }
 
 } // namespace vec8::copying

@@ -33,19 +33,26 @@ using vec8::end;
 using vec8::front;
 using vec8::Vec8_t;
 
-// A new vector of capacity 1024, zero-filled, size 0. With a non-null `from`
-// of size s > 0 the new vector's size is s + 1 (nothing is copied; the bytes
-// read 0) and its capacity is doubled from 1024 until it holds that size.
-// If the allocation fails, `arr` is null and size and capacity are as above.
-Vec8_t create(const Vec8_t* from) noexcept;
-
 namespace detail {
+// The work of create (see vec8::detail::storage_maker).
+elem_t* create_storage(const Vec8_t* from, std::size_t& size, std::size_t& capacity) noexcept;
+
 // The slow path of add_back: growth, or a record without storage. Takes and
 // returns the record by value so that the caller's record need not live in
 // memory. Out of line on purpose: it is rare, and inlining it would bloat every
 // append loop.
 Vec8_t add_back_slow(Vec8_t vec, elem_t value) noexcept;
 } // namespace detail
+
+// A new vector of capacity 1024, zero-filled, size 0. With a non-null `from`
+// of size s > 0 the new vector's size is s + 1 (nothing is copied; the bytes
+// read 0) and its capacity is doubled from 1024 until it holds that size.
+// If the allocation fails, `arr` is null and size and capacity are as above.
+// Inline, so that the caller's record never has its address taken (see
+// vec8::detail::made_record).
+inline Vec8_t create(const Vec8_t* from) noexcept {
+    return vec8::detail::made_record(detail::create_storage, from);
+}
 
 // Appends `value` and returns a copy of the vector afterwards. O(1) amortised;
 // a growth reallocates to twice the capacity (a capacity of 0 grows to 1024).
@@ -58,13 +65,19 @@ inline Vec8_t add_back(Vec8_t* vec, elem_t value) noexcept {
     if (vec == nullptr) {
         return Vec8_t{nullptr, 0, 0};
     }
-    if (vec->size < vec->capacity && vec->arr != nullptr) [[likely]] {
-        vec->arr[vec->size] = value;
-        ++vec->size;
-        return *vec;
+    // Work on a copy: the byte stored through arr may, for all the compiler
+    // knows, land in *vec, so fields read back from *vec after the store would
+    // be loaded again from memory. A caller's record whose address never
+    // escapes (create and destroy are inline) then stays in registers.
+    Vec8_t cur = *vec;
+    if (cur.size < cur.capacity && cur.arr != nullptr) [[likely]] {
+        cur.arr[cur.size] = value;
+        vec->size = ++cur.size;
+        return cur;
     }
-    *vec = detail::add_back_slow(*vec, value);
-    return *vec;
+    cur = detail::add_back_slow(cur, value);
+    *vec = cur;
+    return cur;
 }
 
 // Removes the element at `index`: the tail moves down one place and the slot

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace vec8 {
 
@@ -38,10 +39,36 @@ struct Vec8_t {
     std::size_t capacity; // bytes of storage behind arr
 };
 
+namespace detail {
+// An edition's out-of-line part of create: allocates the storage and hands
+// back its size and capacity through the references.
+using storage_maker = elem_t* (*)(const Vec8_t* from, std::size_t& size,
+                                  std::size_t& capacity) noexcept;
+
+// The record an edition's create returns, built from values. An out-of-line
+// function returning the record would write it through the address of the
+// caller's variable; a record whose address has escaped is kept in memory by
+// every append loop, since a byte stored through `arr` might land in it.
+inline Vec8_t made_record(storage_maker make, const Vec8_t* from) noexcept {
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    elem_t* const arr = make(from, size, capacity);
+    return Vec8_t{arr, size, capacity};
+}
+} // namespace detail
+
 // Releases the storage (if any) and sets `arr` to null. `size` and `capacity`
 // keep their values, so a destroyed vector still reports its old size.
 // Destroying twice is harmless; a null `vec` is ignored. O(1).
-void destroy(Vec8_t* vec) noexcept;
+// Inline, so that the record's address does not escape into the library: a
+// record whose address escaped cannot be kept in registers by an append loop.
+inline void destroy(Vec8_t* vec) noexcept {
+    if (vec == nullptr) {
+        return;
+    }
+    std::free(vec->arr);
+    vec->arr = nullptr;
+}
 
 // The element at `index`, or a code:
 //   -2  `vec` is null
