@@ -59,7 +59,8 @@ Vec8_t add_back_slow(Vec8_t vec, elem_t value) noexcept {
         // obtain zero-filled storage of the record's capacity, grown if it
         // cannot take the new element. Nothing is kept, so calloc, not realloc.
         std::size_t capacity = vec.capacity;
-        if (vec.size >= capacity && !grown_capacity(capacity, vec.size + 1, capacity)) {
+        if (vec.size >= capacity &&
+            (vec.size == SIZE_MAX || !grown_capacity(capacity, vec.size + 1, capacity))) {
             return vec;
         }
         auto* block = static_cast<elem_t*>(std::calloc(capacity, 1));
