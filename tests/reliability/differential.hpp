@@ -1,0 +1,765 @@
+// The operation language of the differential checks, its decoder, and the
+// harness that applies each operation to an edition of the library and to the
+// model (model.hpp) and compares the two after every step.
+//
+// A stream of bytes decodes into operations: the model test feeds it from a
+// seeded generator, the fuzz target from libFuzzer's input. Positions are
+// decoded as a kind ("inside", "at the size", "INT_MIN", ...) and resolved
+// against the vector's size when the operation runs, so every byte stream is
+// a meaningful sequence.
+#ifndef VEC8_TESTS_RELIABILITY_DIFFERENTIAL_HPP
+#define VEC8_TESTS_RELIABILITY_DIFFERENTIAL_HPP
+
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include <vec8/copying.hpp>
+#include <vec8/inplace.hpp>
+
+#include "allocation_gate.hpp"
+#include "model.hpp"
+
+namespace vec8::differential {
+
+// The editions, behind one interface.
+struct Inplace {
+    static constexpr model::Edition edition = model::Edition::inplace;
+    static constexpr bool removal = true; // offers erase and clear
+    static constexpr const char* name = "in-place";
+    static Vec8_t create(const Vec8_t* from) { return inplace::create(from); }
+    static Vec8_t add_back(Vec8_t* vec, elem_t value) { return inplace::add_back(vec, value); }
+    static Vec8_t* erase(Vec8_t* vec, std::int32_t index) { return inplace::erase(vec, index); }
+    static Vec8_t* erase(Vec8_t* vec, std::int32_t start, std::int32_t end) {
+        return inplace::erase(vec, start, end);
+    }
+    static Vec8_t clear(Vec8_t* vec) { return inplace::clear(vec); }
+};
+
+struct Copying {
+    static constexpr model::Edition edition = model::Edition::copying;
+    static constexpr bool removal = false;
+    static constexpr const char* name = "copying";
+    static Vec8_t create(const Vec8_t* from) { return copying::create(from); }
+    static Vec8_t add_back(Vec8_t* vec, elem_t value) { return copying::add_back(vec, value); }
+};
+
+// ---------------------------------------------------------------------------
+// The operations.
+
+enum class Kind : std::uint8_t {
+    create,      // create(null) into a slot
+    create_from, // create(&other slot) into a slot
+    make_record, // a hand-made record into a slot
+    add_back,
+    append_run, // `count` appends in a row, each checked
+    erase_one,
+    erase_range,
+    clear,
+    destroy,
+    at,
+    front,
+    back,
+    begin,
+    end,
+    empty,
+    refuse, // every allocation of the next operation fails
+};
+
+// Where a position points, resolved against the size when the operation runs.
+enum class Where : std::uint8_t {
+    inside,    // a held position
+    first,     // 0
+    last,      // size - 1
+    at_size,   // size
+    past_size, // a little beyond the size
+    minus_one,
+    negative, // any negative value
+    int_min,
+    int_max,
+    any, // any 32-bit value
+};
+
+struct Position {
+    Where where = Where::first;
+    std::uint32_t raw = 0;
+};
+
+// A hand-made record: `storage` bytes really allocated (0: a null `arr`), and
+// the fields as given, which may claim more or less than the storage has.
+struct Shape {
+    std::uint32_t storage = 0;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    std::uint8_t fill = 0;
+};
+
+struct Op {
+    Kind kind = Kind::at;
+    unsigned slot = 0;     // the vector operated on
+    unsigned other = 0;    // create_from: the source vector
+    bool null_vec = false; // pass a null vector address instead
+    std::int8_t value = 0;
+    Position a, b;     // index; or start and end
+    bool span = false; // erase_range: a valid range [a, a + 1 + b.raw % rest)
+    std::uint32_t count = 0;
+    Shape shape;
+};
+
+inline constexpr unsigned slot_count = 4;
+
+// The hand-made sizes and capacities: the small ones around each edition's
+// first capacities, and the large ones around 32-bit limits and SIZE_MAX.
+inline constexpr std::array<std::size_t, 30> interesting = {
+    0,
+    1,
+    2,
+    3,
+    4,
+    5,
+    7,
+    8,
+    9,
+    15,
+    16,
+    17,
+    1023,
+    1024,
+    1025,
+    2047,
+    2048,
+    4096,
+    0x7fffffff,
+    0x80000000,
+    0xffffffff,
+    0x100000000,
+    0x100000003,
+    std::size_t{1} << 62,
+    (std::size_t{1} << 62) + 1,
+    std::size_t{1} << 63,
+    SIZE_MAX / 2,
+    SIZE_MAX / 2 + 1,
+    SIZE_MAX - 1,
+    SIZE_MAX,
+};
+
+// The share of each kind among the 256 values of a byte: appends dominate, and
+// removals and clears come often enough to keep vectors at a few hundred
+// elements, with runs of appends that carry them past their first growths.
+inline constexpr std::array<std::pair<Kind, unsigned>, 16> kind_weights = {{
+    {Kind::add_back, 98},
+    {Kind::refuse, 4},
+    {Kind::append_run, 2},
+    {Kind::erase_one, 30},
+    {Kind::erase_range, 30},
+    {Kind::clear, 3},
+    {Kind::destroy, 3},
+    {Kind::create, 4},
+    {Kind::create_from, 2},
+    {Kind::make_record, 4},
+    {Kind::at, 32},
+    {Kind::front, 10},
+    {Kind::back, 10},
+    {Kind::begin, 8},
+    {Kind::end, 8},
+    {Kind::empty, 8},
+}};
+
+constexpr bool weights_fill_a_byte() {
+    unsigned total = 0;
+    for (const auto& entry : kind_weights) {
+        total += entry.second;
+    }
+    return total == 256;
+}
+static_assert(weights_fill_a_byte());
+
+inline Kind kind_of(std::uint8_t byte) {
+    unsigned left = byte;
+    for (const auto& [kind, weight] : kind_weights) {
+        if (left < weight) {
+            return kind;
+        }
+        left -= weight;
+    }
+    return Kind::add_back;
+}
+
+// The bytes to decode: `next()` gives one byte.
+template <class Source> std::uint32_t next_u32(Source& in) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+        v = (v << 8) | in.next();
+    }
+    return v;
+}
+
+template <class Source> Position next_position(Source& in) {
+    static constexpr std::array<Where, 16> wheres = {
+        Where::inside,  Where::inside,    Where::inside,    Where::inside,
+        Where::inside,  Where::inside,    Where::first,     Where::last,
+        Where::at_size, Where::past_size, Where::minus_one, Where::negative,
+        Where::int_min, Where::int_max,   Where::any,       Where::last,
+    };
+    Position p;
+    const std::uint8_t b = in.next();
+    p.where = wheres[b & 15];
+    // Only the kinds that need it read a value; the rest stay short.
+    if (p.where == Where::inside || p.where == Where::past_size || p.where == Where::negative ||
+        p.where == Where::any) {
+        p.raw = p.where == Where::any ? next_u32(in) : (std::uint32_t{in.next()} << 8) | in.next();
+    }
+    return p;
+}
+
+template <class Source> std::size_t next_extent(Source& in) {
+    const std::uint8_t b = in.next();
+    if (b < 128) {
+        return b; // small
+    }
+    if (b < 160) {
+        return 128 + ((std::size_t{in.next()} << 8 | in.next()) % 4000); // medium
+    }
+    return interesting[(b - 160U) % interesting.size()];
+}
+
+template <class Source> Shape next_shape(Source& in) {
+    Shape s;
+    s.size = next_extent(in);
+    s.capacity = next_extent(in);
+    s.fill = in.next();
+    constexpr std::size_t largest = 4096 + 64;
+    switch (in.next() & 3) {
+    case 0: // null storage
+        s.storage = 0;
+        break;
+    case 1: // as much as the capacity claims (when that is small)
+        s.storage =
+            s.capacity >= 1 && s.capacity <= largest ? static_cast<std::uint32_t>(s.capacity) : 16;
+        break;
+    case 2: // a little, whatever the fields claim
+        s.storage = 1 + in.next() % 64;
+        break;
+    default: // more than the capacity claims
+        s.storage = static_cast<std::uint32_t>(std::min(s.capacity, largest) + 1 + in.next() % 16);
+        break;
+    }
+    return s;
+}
+
+template <class Source> Op decode(Source& in) {
+    Op op;
+    op.kind = kind_of(in.next());
+    const std::uint8_t who = in.next();
+    op.slot = who % slot_count;
+    op.other = (who >> 2) % slot_count;
+    op.null_vec = (who >> 4) == 0 && op.kind != Kind::create && op.kind != Kind::make_record;
+    switch (op.kind) {
+    case Kind::add_back:
+        op.value = static_cast<std::int8_t>(in.next());
+        break;
+    case Kind::append_run:
+        op.value = static_cast<std::int8_t>(in.next());
+        op.count = 1 + in.next() * 8U;
+        break;
+    case Kind::erase_one:
+    case Kind::at:
+        op.a = next_position(in);
+        break;
+    case Kind::erase_range: {
+        const std::uint8_t how = in.next();
+        op.span = (how & 1) == 0;
+        op.a = next_position(in);
+        if (op.span) {
+            op.b.raw = (std::uint32_t{in.next()} << 8) | in.next();
+        } else {
+            op.b = next_position(in);
+        }
+        break;
+    }
+    case Kind::make_record:
+        op.shape = next_shape(in);
+        break;
+    default:
+        break;
+    }
+    return op;
+}
+
+// A byte source over a buffer (the fuzz input); zeros once it is used up.
+struct BufferSource {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at = 0;
+    std::uint8_t next() { return at < size ? data[at++] : 0; }
+    bool done() const { return at >= size; }
+};
+
+// A byte source from a seeded generator (splitmix64), endless.
+class RandomSource {
+public:
+    explicit RandomSource(std::uint64_t seed) : state_(seed) {}
+    std::uint8_t next() {
+        if (left_ == 0) {
+            word_ = mix();
+            left_ = 8;
+        }
+        const auto b = static_cast<std::uint8_t>(word_);
+        word_ >>= 8;
+        --left_;
+        return b;
+    }
+
+private:
+    std::uint64_t mix() {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    std::uint64_t state_;
+    std::uint64_t word_ = 0;
+    int left_ = 0;
+};
+
+// The value of a position for a vector of `size` elements.
+inline std::int32_t resolve(Position p, std::size_t size) {
+    const std::size_t limit = std::min<std::size_t>(size, INT32_MAX);
+    const auto clamp = [](std::size_t v) {
+        return static_cast<std::int32_t>(std::min<std::size_t>(v, INT32_MAX));
+    };
+    switch (p.where) {
+    case Where::inside:
+        return limit == 0 ? 0 : static_cast<std::int32_t>(p.raw % limit);
+    case Where::first:
+        return 0;
+    case Where::last:
+        return clamp(size) - 1;
+    case Where::at_size:
+        return clamp(size);
+    case Where::past_size:
+        return size > INT32_MAX - 17 ? INT32_MAX : clamp(size + 1 + p.raw % 16);
+    case Where::minus_one:
+        return -1;
+    case Where::negative:
+        return -1 - static_cast<std::int32_t>(p.raw & 0x7fff) * 65536 -
+               static_cast<std::int32_t>(p.raw % 16);
+    case Where::int_min:
+        return INT32_MIN;
+    case Where::int_max:
+        return INT32_MAX;
+    case Where::any:
+        return static_cast<std::int32_t>(p.raw);
+    }
+    return 0;
+}
+
+inline const char* kind_name(Kind kind) {
+    static constexpr std::array<const char*, 16> names = {
+        "create(null)",
+        "create(from)",
+        "hand-made record",
+        "add_back",
+        "append run",
+        "erase(index)",
+        "erase(start, end)",
+        "clear",
+        "destroy",
+        "at",
+        "front",
+        "back",
+        "begin",
+        "end",
+        "empty",
+        "failing allocations",
+    };
+    return names[static_cast<std::size_t>(kind)];
+}
+
+// ---------------------------------------------------------------------------
+// The harness.
+
+struct Tally {
+    std::uint64_t decoded = 0;  // operations of the language applied (a run is one)
+    std::uint64_t checked = 0;  // operations applied to both and compared
+    std::uint64_t skipped = 0;  // outside the contract, or not in the edition
+    std::uint64_t growths = 0;  // appends that gave a vector a larger capacity
+    std::uint64_t refusals = 0; // calls the library answered with a refusal code
+    std::uint64_t refused = 0;  // operations whose every allocation failed
+    std::size_t largest = 0;    // the most elements a vector really held
+};
+
+template <class E> class Harness {
+public:
+    explicit Harness(model::Allocator alloc = {}) : alloc_(alloc) {}
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+    ~Harness() {
+        for (Slot& s : slots_) {
+            std::free(s.real.arr);
+        }
+    }
+
+    // Applies `op` to the library and the model. False once they disagree;
+    // failure() says how, and nothing more is applied.
+    bool apply(const Op& op) {
+        if (!failure_.empty()) {
+            return false;
+        }
+        ++step_;
+        ++tally_.decoded;
+        op_ = &op;
+        if (op.kind == Kind::refuse) {
+            refuse_next_ = true;
+            return true;
+        }
+        // A pending refusal applies to the next operation of the library;
+        // a hand-made record is the checks' own allocation.
+        const bool refused = refuse_next_ && op.kind != Kind::make_record;
+        if (refused) {
+            refuse_next_ = false;
+            ++tally_.refused;
+        }
+        alloc_.refuse = refused;
+        const gate::Refusal refusal(refused);
+        if (op.kind == Kind::append_run) {
+            Op one = op;
+            one.kind = Kind::add_back;
+            for (std::uint32_t i = 0; i < op.count && failure_.empty(); ++i) {
+                one.value = static_cast<std::int8_t>(op.value + static_cast<std::int8_t>(i));
+                run(one);
+            }
+        } else {
+            run(op);
+        }
+        alloc_.refuse = false;
+        if (failure_.empty() && step_ % 4096 == 0) {
+            for (unsigned i = 0; i < slot_count && failure_.empty(); ++i) {
+                compare_storage(i, 0, SIZE_MAX);
+            }
+        }
+        return failure_.empty();
+    }
+
+    const std::string& failure() const { return failure_; }
+    const Tally& tally() const { return tally_; }
+    model::Allocator& allocator() { return alloc_; }
+
+private:
+    struct Slot {
+        Vec8_t real{nullptr, 0, 0};
+        model::Vec model;
+    };
+
+    void run(const Op& op) {
+        const unsigned n = op.slot;
+        Slot& s = slots_[n];
+        Vec8_t* real = op.null_vec ? nullptr : &s.real;
+        model::Vec* mine = op.null_vec ? nullptr : &s.model;
+        switch (op.kind) {
+        case Kind::create:
+        case Kind::create_from:
+            run_create(op);
+            return;
+        case Kind::make_record:
+            run_make_record(op);
+            return;
+        case Kind::add_back:
+        case Kind::append_run:
+            run_add_back(op, real, mine);
+            break;
+        case Kind::erase_one:
+        case Kind::erase_range:
+        case Kind::clear:
+            if constexpr (E::removal) {
+                run_removal(op, real, mine);
+            } else {
+                ++tally_.skipped;
+                return;
+            }
+            break;
+        case Kind::destroy:
+            compare_storage(n, 0, SIZE_MAX);
+            model::destroy(mine);
+            vec8::destroy(real);
+            ++tally_.checked;
+            break;
+        default:
+            run_accessor(op, real, mine);
+            return;
+        }
+        if (!failure_.empty()) {
+            return;
+        }
+        compare_fields(n);
+        if (s.model.fields.size <= s.model.real()) {
+            tally_.largest = std::max(tally_.largest, s.model.fields.size);
+        }
+        compare_storage(n, s.model.dirty_from, s.model.dirty_to);
+        s.model.dirty_from = s.model.dirty_to = 0;
+    }
+
+    void run_create(const Op& op) {
+        Slot& s = slots_[op.slot];
+        const bool from_other = op.kind == Kind::create_from && !op.null_vec;
+        const Vec8_t* from_real = from_other ? &slots_[op.other].real : nullptr;
+        const model::Vec* from_model = from_other ? &slots_[op.other].model : nullptr;
+        auto want = model::create(E::edition, from_model, alloc_);
+        if (!want) {
+            ++tally_.skipped;
+            return;
+        }
+        const Vec8_t got = E::create(from_real);
+        ++tally_.checked;
+        std::free(s.real.arr);
+        s.real = got;
+        s.model = std::move(*want);
+        compare_fields(op.slot);
+        compare_storage(op.slot, 0, SIZE_MAX);
+        s.model.dirty_from = s.model.dirty_to = 0;
+    }
+
+    void run_make_record(const Op& op) {
+        Slot& s = slots_[op.slot];
+        std::free(s.real.arr);
+        const Shape& shape = op.shape;
+        model::Vec vec;
+        vec.fields = model::Fields{shape.storage > 0, shape.size, shape.capacity};
+        Vec8_t real{nullptr, shape.size, shape.capacity};
+        if (shape.storage > 0) {
+            real.arr = static_cast<elem_t*>(std::calloc(shape.storage, 1));
+            if (real.arr == nullptr) {
+                fail("could not allocate a hand-made record's storage");
+                return;
+            }
+            vec.take_zeroed(shape.storage);
+            for (std::uint32_t i = 0; i < shape.storage; ++i) {
+                const auto byte = static_cast<std::int8_t>(shape.fill + i * 37U);
+                vec.bytes[i] = byte;
+                real.arr[i] = byte;
+            }
+        }
+        vec.dirty_from = vec.dirty_to = 0;
+        s.real = real;
+        s.model = std::move(vec);
+        ++tally_.checked;
+    }
+
+    void run_add_back(const Op& op, Vec8_t* real, model::Vec* mine) {
+        const model::Fields before = mine != nullptr ? mine->fields : model::Fields{};
+        const auto want = model::add_back(E::edition, mine, op.value, alloc_);
+        if (!want) {
+            ++tally_.skipped;
+            return;
+        }
+        const elem_t* storage_before = real != nullptr ? real->arr : nullptr;
+        const Vec8_t got = E::add_back(real, op.value);
+        ++tally_.checked;
+        if (real == nullptr) {
+            expect_fields("result", got, model::Fields{});
+            return;
+        }
+        expect_fields("caller's record", *real, want->caller);
+        expect_fields("result", got, want->result);
+        if (want->storage == model::Append::Storage::same && got.arr != real->arr) {
+            fail("the result does not share the caller's storage");
+        }
+        if (want->storage == model::Append::Storage::fresh &&
+            (got.arr == storage_before || real->arr != storage_before)) {
+            fail("a growth did not hand back fresh storage, or changed the caller's record");
+        }
+        if (want->result.capacity != before.capacity) {
+            ++tally_.growths;
+        }
+        if (want->result.size == before.size) {
+            ++tally_.refusals; // nothing could be appended
+        }
+        *real = got; // vec = add_back(&vec, x), as both editions allow
+    }
+
+    void run_removal(const Op& op, Vec8_t* real, model::Vec* mine) requires(E::removal) {
+        const std::size_t size = mine != nullptr ? mine->fields.size : 0;
+        if (op.kind == Kind::clear) {
+            const auto want = model::clear(mine);
+            if (!want) {
+                ++tally_.skipped;
+                return;
+            }
+            const Vec8_t got = E::clear(real);
+            ++tally_.checked;
+            expect_fields("result", got, *want);
+            if (real != nullptr && got.arr != real->arr) {
+                fail("clear's result does not share the vector's storage");
+            }
+            return;
+        }
+        std::optional<bool> want;
+        Vec8_t* got = nullptr;
+        if (op.kind == Kind::erase_one) {
+            const std::int32_t index = resolve(op.a, size);
+            want = model::erase(mine, index);
+            if (want) {
+                got = E::erase(real, index);
+            }
+        } else {
+            std::int32_t start = resolve(op.a, size);
+            std::int32_t end = 0;
+            if (op.span) {
+                const auto held = static_cast<std::int64_t>(std::min<std::size_t>(size, INT32_MAX));
+                const std::int64_t rest = held - start;
+                const std::int64_t last =
+                    rest > 0 ? start + 1 + op.b.raw % rest : std::int64_t{start} + 1;
+                end = static_cast<std::int32_t>(std::min<std::int64_t>(last, INT32_MAX));
+            } else {
+                end = resolve(op.b, size);
+            }
+            want = model::erase(mine, start, end);
+            if (want) {
+                got = E::erase(real, start, end);
+            }
+        }
+        if (!want) {
+            ++tally_.skipped;
+            return;
+        }
+        ++tally_.checked;
+        if (!*want) {
+            ++tally_.refusals;
+        }
+        if (got != (*want ? real : nullptr)) {
+            fail(*want ? "erase refused a valid removal" : "erase accepted an invalid removal");
+        }
+    }
+
+    void run_accessor(const Op& op, const Vec8_t* real, const model::Vec* mine) {
+        const std::size_t size = mine != nullptr ? mine->fields.size : 0;
+        std::optional<std::int32_t> want;
+        std::int32_t got = 0;
+        std::int32_t index = 0;
+        const auto element = [](std::optional<std::int8_t> v) -> std::optional<std::int32_t> {
+            if (v) {
+                return *v;
+            }
+            return std::nullopt;
+        };
+        switch (op.kind) {
+        case Kind::at:
+            index = resolve(op.a, size);
+            want = element(model::at(mine, index));
+            if (want) {
+                got = vec8::at(real, index);
+            }
+            break;
+        case Kind::front:
+            want = element(model::front(mine));
+            if (want) {
+                got = vec8::front(real);
+            }
+            break;
+        case Kind::back:
+            want = element(model::back(mine));
+            if (want) {
+                got = vec8::back(real);
+            }
+            break;
+        case Kind::begin:
+            want = model::begin(mine);
+            got = vec8::begin(real);
+            break;
+        case Kind::end:
+            want = model::end(mine);
+            got = vec8::end(real);
+            break;
+        default:
+            want = model::empty(mine);
+            got = vec8::empty(real);
+            break;
+        }
+        if (!want) {
+            ++tally_.skipped;
+            return;
+        }
+        ++tally_.checked;
+        if (got != *want) {
+            std::ostringstream out;
+            out << kind_name(op.kind) << " gave " << got << ", the model " << *want;
+            if (op.kind == Kind::at) {
+                out << " (index " << index << ")";
+            }
+            fail(out.str());
+        }
+    }
+
+    static std::string show(model::Fields f) {
+        std::ostringstream out;
+        out << "{arr " << (f.storage ? "set" : "null") << ", size " << f.size << ", capacity "
+            << f.capacity << "}";
+        return out.str();
+    }
+
+    void expect_fields(const char* what, const Vec8_t& got, model::Fields want) {
+        const model::Fields seen{got.arr != nullptr, got.size, got.capacity};
+        if (seen != want && failure_.empty()) {
+            fail(std::string(what) + " is " + show(seen) + ", the model says " + show(want));
+        }
+    }
+
+    void compare_fields(unsigned n) {
+        expect_fields("the vector", slots_[n].real, slots_[n].model.fields);
+    }
+
+    // Compares the known bytes of positions [from, to) of slot n.
+    void compare_storage(unsigned n, std::size_t from, std::size_t to) {
+        const Slot& s = slots_[n];
+        if (!failure_.empty() || !s.model.fields.storage || s.real.arr == nullptr) {
+            return;
+        }
+        to = std::min(to, s.model.real());
+        const elem_t* bytes = s.real.arr;
+        unsigned char differ = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            differ |= static_cast<unsigned char>(s.model.known[i] & (bytes[i] != s.model.bytes[i]));
+        }
+        if (differ == 0) {
+            return;
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            if (s.model.known[i] != 0 && bytes[i] != s.model.bytes[i]) {
+                std::ostringstream out;
+                out << "byte " << i << " is " << int{bytes[i]} << ", the model says "
+                    << int{s.model.bytes[i]};
+                fail(out.str());
+                return;
+            }
+        }
+    }
+
+    void fail(const std::string& what) {
+        if (!failure_.empty()) {
+            return;
+        }
+        std::ostringstream out;
+        out << E::name << " edition, operation " << step_ << " (" << kind_name(op_->kind)
+            << " on vector " << op_->slot << (op_->null_vec ? " by a null address" : "")
+            << "): " << what << "; the vector: " << show(slots_[op_->slot].model.fields);
+        failure_ = out.str();
+    }
+
+    model::Allocator alloc_;
+    std::array<Slot, slot_count> slots_{};
+    std::string failure_;
+    std::uint64_t step_ = 0;
+    const Op* op_ = nullptr;
+    bool refuse_next_ = false;
+    Tally tally_;
+};
+
+} // namespace vec8::differential
+
+#endif // VEC8_TESTS_RELIABILITY_DIFFERENTIAL_HPP

@@ -1,0 +1,31 @@
+// Fuzz target: the input decodes into the operation language of the
+// differential checks, applied to both editions and to the model at once; any
+// disagreement, sanitizer report or leak ends the run.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "differential.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace vec8::differential;
+    BufferSource in{data, size};
+    Harness<Inplace> inplace;
+    Harness<Copying> copying;
+    // A bound on the work per input keeps the runs fast; long runs of
+    // appends would otherwise dominate.
+    constexpr std::uint64_t budget = 20000;
+    while (!in.done() && inplace.tally().checked < budget) {
+        const Op op = decode(in);
+        inplace.apply(op);
+        copying.apply(op);
+    }
+    for (const std::string* failure : {&inplace.failure(), &copying.failure()}) {
+        if (!failure->empty()) {
+            std::fprintf(stderr, "model disagrees: %s\n", failure->c_str());
+            std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,155 @@
+// Differential test: a seeded pseudo-random sequence of operations applied to
+// each edition and to the model of its rules, compared after every step.
+//
+// Each run draws a fresh seed and prints it; to replay one, set
+// VEC8_MODEL_SEED=<seed>. VEC8_MODEL_OPERATIONS sets the number of operations
+// per edition (default ten million).
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "differential.hpp"
+
+namespace {
+
+using namespace vec8::differential;
+
+std::uint64_t setting(const char* name, std::uint64_t fallback) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') {
+        return fallback;
+    }
+    return std::strtoull(text, nullptr, 0);
+}
+
+std::uint64_t seed() {
+    static const std::uint64_t chosen = setting(
+        "VEC8_MODEL_SEED", (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}());
+    return chosen;
+}
+
+std::uint64_t operations() {
+    return setting("VEC8_MODEL_OPERATIONS", 10'000'000);
+}
+
+// Runs `count` checked operations from `seed`; returns the harness's verdict.
+template <class E>
+std::string run(Harness<E>& harness, std::uint64_t from_seed, std::uint64_t count) {
+    RandomSource bytes(from_seed);
+    while (harness.tally().checked < count) {
+        if (!harness.apply(decode(bytes))) {
+            break;
+        }
+    }
+    return harness.failure();
+}
+
+template <class E> void agrees_with_model() {
+    const std::uint64_t s = seed();
+    const std::uint64_t count = operations();
+    Harness<E> harness;
+    const auto started = std::chrono::steady_clock::now();
+    const std::string failure = run(harness, s, count);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(failure, "") << "seed " << s << "; replay with VEC8_MODEL_SEED=" << s;
+    const Tally& t = harness.tally();
+    std::cout << E::name << " edition, seed " << s << ": " << t.checked << " operations checked ("
+              << t.decoded << " decoded, " << t.skipped << " outside the contract or the edition), "
+              << t.growths << " growths, " << t.refusals << " refusals, " << t.refused
+              << " operations with every allocation failing, largest size " << t.largest << ", "
+              << took.count() << " s\n";
+    testing::Test::RecordProperty("seed", std::to_string(s));
+    testing::Test::RecordProperty("operations", std::to_string(t.checked));
+}
+
+TEST(Model, InplaceEditionAgrees) {
+    agrees_with_model<Inplace>();
+}
+
+TEST(Model, CopyingEditionAgrees) {
+    agrees_with_model<Copying>();
+}
+
+// Found by the model test: a record without storage whose size is SIZE_MAX
+// has no room for one more, whatever its capacity, and must be left alone
+// (the in-place edition once wrapped size + 1 to 0 and stored before arr).
+TEST(Model, SizeMaxRecordWithoutStorageIsLeftAlone) {
+    for (const std::size_t capacity : {std::size_t{0}, std::size_t{9}, SIZE_MAX}) {
+        vec8::Vec8_t in_place{nullptr, SIZE_MAX, capacity};
+        const vec8::Vec8_t a = vec8::inplace::add_back(&in_place, 'x');
+        EXPECT_EQ(a.arr, nullptr) << capacity;
+        EXPECT_EQ(a.size, SIZE_MAX) << capacity;
+        EXPECT_EQ(a.capacity, capacity) << capacity;
+        vec8::Vec8_t copied{nullptr, SIZE_MAX, capacity};
+        const vec8::Vec8_t c = vec8::copying::add_back(&copied, 'x');
+        EXPECT_EQ(c.arr, nullptr) << capacity;
+        EXPECT_EQ(c.size, SIZE_MAX) << capacity;
+        EXPECT_EQ(c.capacity, capacity) << capacity;
+    }
+}
+
+// The model test must be able to fail: editions with one planted fault each
+// are caught within a short run.
+struct ErasureKeepsVacatedByte : Inplace {
+    using Inplace::erase;
+    static vec8::Vec8_t* erase(vec8::Vec8_t* vec, std::int32_t index) {
+        vec8::Vec8_t* done = Inplace::erase(vec, index);
+        if (done != nullptr) {
+            done->arr[done->size] = 1;
+        }
+        return done;
+    }
+};
+
+struct ClearIgnoresNullStorage : Inplace {
+    static vec8::Vec8_t clear(vec8::Vec8_t* vec) {
+        if (vec != nullptr && vec->arr == nullptr) {
+            return *vec;
+        }
+        return Inplace::clear(vec);
+    }
+};
+
+struct RangeEraseAcceptsEndPastSize : Inplace {
+    static vec8::Vec8_t* erase(vec8::Vec8_t* vec, std::int32_t index) {
+        return Inplace::erase(vec, index);
+    }
+    static vec8::Vec8_t* erase(vec8::Vec8_t* vec, std::int32_t start, std::int32_t end) {
+        if (vec != nullptr && vec->arr != nullptr && end >= 0 &&
+            static_cast<std::size_t>(end) == vec->size + 1 && start >= 0 && start < end - 1) {
+            end -= 1; // removes as if the range were valid
+        }
+        return Inplace::erase(vec, start, end);
+    }
+};
+
+// A capacity-0 record grown without storing the value, as a literal reading
+// of "the growth step" would have it.
+struct GrowthDropsValueAtCapacityZero : Copying {
+    static vec8::Vec8_t add_back(vec8::Vec8_t* vec, vec8::elem_t value) {
+        if (vec != nullptr && vec->arr == nullptr && vec->capacity == 0 && vec->size == 0) {
+            return vec8::copying::create(vec);
+        }
+        return Copying::add_back(vec, value);
+    }
+};
+
+template <class E> void is_caught() {
+    Harness<E> harness;
+    const std::string failure = run(harness, seed(), 1'000'000);
+    EXPECT_NE(failure, "") << "seed " << seed();
+}
+
+TEST(Model, CatchesPlantedFaults) {
+    is_caught<ErasureKeepsVacatedByte>();
+    is_caught<ClearIgnoresNullStorage>();
+    is_caught<RangeEraseAcceptsEndPastSize>();
+    is_caught<GrowthDropsValueAtCapacityZero>();
+}
+
+} // namespace
