@@ -115,14 +115,12 @@ struct ClearIgnoresNullStorage : Inplace {
     }
 };
 
-struct RangeEraseAcceptsEndPastSize : Inplace {
-    static vec8::Vec8_t* erase(vec8::Vec8_t* vec, std::int32_t index) {
-        return Inplace::erase(vec, index);
-    }
+// Refuses a range that ends at the size, which removes through the end.
+struct RangeEraseRefusesEndAtSize : Inplace {
+    using Inplace::erase;
     static vec8::Vec8_t* erase(vec8::Vec8_t* vec, std::int32_t start, std::int32_t end) {
-        if (vec != nullptr && vec->arr != nullptr && end >= 0 &&
-            static_cast<std::size_t>(end) == vec->size + 1 && start >= 0 && start < end - 1) {
-            end -= 1; // removes as if the range were valid
+        if (vec != nullptr && end >= 0 && static_cast<std::size_t>(end) == vec->size) {
+            return nullptr;
         }
         return Inplace::erase(vec, start, end);
     }
@@ -148,7 +146,7 @@ template <class E> void is_caught() {
 TEST(Model, CatchesPlantedFaults) {
     is_caught<ErasureKeepsVacatedByte>();
     is_caught<ClearIgnoresNullStorage>();
-    is_caught<RangeEraseAcceptsEndPastSize>();
+    is_caught<RangeEraseRefusesEndAtSize>();
     is_caught<GrowthDropsValueAtCapacityZero>();
 }
 
