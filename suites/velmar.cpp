@@ -36,6 +36,14 @@ Vec8_t fill(int n) {
     return vec;
 }
 
+// Byte `i` of the storage as an int, or `unreadable` when the vector has no
+// storage there (its allocation failed), so that the check reading it fails
+// instead of the program crashing.
+constexpr int unreadable = -1000;
+int byte_at(const Vec8_t& vec, std::size_t i) {
+    return vec.arr != nullptr && i < vec.capacity ? vec.arr[i] : unreadable;
+}
+
 // How far the peak rose between two readings; never negative.
 std::size_t delta(std::int64_t before, std::int64_t after) {
     return after > before ? static_cast<std::size_t>(after - before) : 0;
@@ -57,8 +65,8 @@ void test_erase_basic_correctness() {
     erase(&vec, 2);
     test("erase: size decremented to 4", vec.size == 4);
     test("erase: elements shifted correctly A B D E",
-         vec.arr[0] == 'A' && vec.arr[1] == 'B' && vec.arr[2] == 'D' && vec.arr[3] == 'E');
-    test("erase: element at idx 2 now holds original idx 3 ('D')", vec.arr[2] == 'D');
+         byte_at(vec, 0) == 'A' && byte_at(vec, 1) == 'B' && byte_at(vec, 2) == 'D' && byte_at(vec, 3) == 'E');
+    test("erase: element at idx 2 now holds original idx 3 ('D')", byte_at(vec, 2) == 'D');
     destroy(&vec);
 }
 
@@ -66,8 +74,8 @@ void test_erase_index_zero() {
     std::printf("\n--- ERASE: Index 0 (Worst Case) ---\n");
     Vec8_t vec = fill_with({'X', 'Y', 'Z'});
     erase(&vec, 0);
-    test("erase idx 0: arr[0] now 'Y'", vec.arr[0] == 'Y');
-    test("erase idx 0: arr[1] now 'Z'", vec.arr[1] == 'Z');
+    test("erase idx 0: arr[0] now 'Y'", byte_at(vec, 0) == 'Y');
+    test("erase idx 0: arr[1] now 'Z'", byte_at(vec, 1) == 'Z');
     destroy(&vec);
 }
 
@@ -75,9 +83,9 @@ void test_erase_last_element() {
     std::printf("\n--- ERASE: Last Element ---\n");
     Vec8_t vec = fill_with({'A', 'B', 'C'});
     erase(&vec, 2);
-    test("erase last: arr[2] is 0", vec.arr[2] == 0);
-    test("erase last: arr[0] unchanged", vec.arr[0] == 'A');
-    test("erase last: arr[1] unchanged", vec.arr[1] == 'B');
+    test("erase last: arr[2] is 0", byte_at(vec, 2) == 0);
+    test("erase last: arr[0] unchanged", byte_at(vec, 0) == 'A');
+    test("erase last: arr[1] unchanged", byte_at(vec, 1) == 'B');
     destroy(&vec);
 }
 
@@ -85,7 +93,7 @@ void test_erase_single_element() {
     std::printf("\n--- ERASE: Single Element ---\n");
     Vec8_t vec = fill_with({'Q'});
     erase(&vec, 0);
-    test("erase single: arr[0] is 0", vec.arr[0] == 0);
+    test("erase single: arr[0] is 0", byte_at(vec, 0) == 0);
     destroy(&vec);
 }
 
@@ -125,9 +133,9 @@ void test_clear_basic_correctness() {
     std::printf("\n--- CLEAR: Basic Correctness ---\n");
     Vec8_t vec = fill_with({'A', 'B', 'C'});
     const Vec8_t result = clear(&vec);
-    test("clear: arr[0] is 0", vec.arr[0] == 0);
-    test("clear: arr[1] is 0", vec.arr[1] == 0);
-    test("clear: arr[2] is 0", vec.arr[2] == 0);
+    test("clear: arr[0] is 0", byte_at(vec, 0) == 0);
+    test("clear: arr[1] is 0", byte_at(vec, 1) == 0);
+    test("clear: arr[2] is 0", byte_at(vec, 2) == 0);
     test("clear: returns vec", result.arr == vec.arr);
     destroy(&vec);
 }
@@ -147,7 +155,7 @@ void test_clear_large_vector() {
     clear(&vec);
     bool all_zero = true;
     for (int i = 0; i < 1000; ++i) {
-        if (vec.arr[i] != 0) {
+        if (byte_at(vec, static_cast<std::size_t>(i)) != 0) {
             all_zero = false;
             break;
         }
