@@ -13,6 +13,10 @@
 // Environment, read by the shim only:
 //   VEC8_ALLOC_FAIL_AT=k     the k-th call fails, every other one succeeds
 //   VEC8_ALLOC_FAIL_FROM=k   the k-th call and every later one fail
+//   VEC8_ALLOC_FAIL_ABOVE=n  every call asking for more than n bytes fails,
+//                            as under an address-space limit, but without a
+//                            system call: a program that retries a growth
+//                            billions of times stays fast
 //   VEC8_ALLOC_COUNT=1       at exit, writes to standard error
 //                            "alloc-fault: <n> allocations, <m> failed"
 // Calls are numbered from 1. A failed call returns null with errno ENOMEM and
@@ -33,6 +37,7 @@ namespace {
 struct Plan {
     unsigned long long fail_at = 0;   // 0: none
     unsigned long long fail_from = 0; // 0: none
+    unsigned long long fail_above = 0; // 0: none
     bool report = false;
 };
 
@@ -52,17 +57,19 @@ const Plan& plan() {
         Plan p;
         p.fail_at = number_from("VEC8_ALLOC_FAIL_AT");
         p.fail_from = number_from("VEC8_ALLOC_FAIL_FROM");
+        p.fail_above = number_from("VEC8_ALLOC_FAIL_ABOVE");
         p.report = number_from("VEC8_ALLOC_COUNT") != 0;
         return p;
     }();
     return read;
 }
 
-// Numbers one more call; true when it is to go ahead.
-bool admit() {
+// Numbers one more call, asking for `bytes`; true when it is to go ahead.
+bool admit(unsigned long long bytes) {
     const Plan& p = plan();
     ++calls;
-    const bool fail = calls == p.fail_at || (p.fail_from != 0 && calls >= p.fail_from);
+    const bool fail = calls == p.fail_at || (p.fail_from != 0 && calls >= p.fail_from) ||
+                      (p.fail_above != 0 && bytes > p.fail_above);
     if (fail) {
         ++failed;
         errno = ENOMEM;
@@ -84,15 +91,19 @@ const ExitReport exit_report;
 extern "C" {
 
 void* __wrap_malloc(std::size_t size) {
-    return admit() ? __real_malloc(size) : nullptr;
+    return admit(size) ? __real_malloc(size) : nullptr;
 }
 
 void* __wrap_calloc(std::size_t count, std::size_t size) {
-    return admit() ? __real_calloc(count, size) : nullptr;
+    unsigned long long bytes = 0;
+    if (__builtin_mul_overflow(count, size, &bytes)) {
+        bytes = ~0ULL;
+    }
+    return admit(bytes) ? __real_calloc(count, size) : nullptr;
 }
 
 void* __wrap_realloc(void* block, std::size_t size) {
-    return admit() ? __real_realloc(block, size) : nullptr;
+    return admit(size) ? __real_realloc(block, size) : nullptr;
 }
 
 } // extern "C"
