@@ -28,8 +28,7 @@ double resident_mb() {
 int main() {
     std::puts("=== PROGRESSIVE TEST: 1K -> 10K -> 100K -> 1M -> 10M -> 100M -> 1B ===\n");
 
-    constexpr std::size_t sizes[] = {1000,     10000,     100000,    1000000,
-                                     10000000, 100000000, 1000000000};
+    constexpr std::size_t sizes[] = {1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
     int test_number = 0;
     for (const std::size_t n : sizes) {
         ++test_number;

@@ -79,8 +79,7 @@ void append_vec8(benchmark::State& state) {
 }
 
 // std::vector<int8_t> and std::string, each grown by push_back alone.
-template <typename Container>
-void append_std(benchmark::State& state) {
+template <typename Container> void append_std(benchmark::State& state) {
     const std::size_t n = count_of(state);
     for (auto _ : state) {
         Container bytes;

@@ -65,7 +65,8 @@ void test_erase_basic_correctness() {
     erase(&vec, 2);
     test("erase: size decremented to 4", vec.size == 4);
     test("erase: elements shifted correctly A B D E",
-         byte_at(vec, 0) == 'A' && byte_at(vec, 1) == 'B' && byte_at(vec, 2) == 'D' && byte_at(vec, 3) == 'E');
+         byte_at(vec, 0) == 'A' && byte_at(vec, 1) == 'B' && byte_at(vec, 2) == 'D' &&
+             byte_at(vec, 3) == 'E');
     test("erase: element at idx 2 now holds original idx 3 ('D')", byte_at(vec, 2) == 'D');
     destroy(&vec);
 }

@@ -92,8 +92,8 @@ TEST(Access, LastPositionUsesLow32BitsOfSize) {
         std::int32_t end;
         elem_t back;
     } const cases[] = {
-        {(std::size_t{1} << 32) + 5, 4, 'e'},   // low half 5
-        {std::size_t{1} << 32, -1, -4},         // low half 0
+        {(std::size_t{1} << 32) + 5, 4, 'e'},      // low half 5
+        {std::size_t{1} << 32, -1, -4},            // low half 0
         {(std::size_t{1} << 31) + 1, INT_MIN, -4}, // low half 0x80000001
     };
     for (const Case& c : cases) {

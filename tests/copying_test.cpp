@@ -40,7 +40,7 @@ TEST(CopyingCreate, FromSourceIsTheGrowthStep) {
     struct Case {
         std::size_t from_size, from_capacity, size, capacity;
     } const cases[] = {
-        {0, 0, 0, 4},  {0, 2, 0, 4},   {3, 3, 4, 4},   {4, 4, 5, 8},
+        {0, 0, 0, 4},  {0, 2, 0, 4},    {3, 3, 4, 4},     {4, 4, 5, 8},
         {0, 8, 0, 16}, {20, 4, 21, 32}, {15, 16, 16, 32},
     };
     for (const Case& c : cases) {

@@ -57,8 +57,8 @@ TEST(InplaceCreate, NewVectorIsZeroFilled) {
 TEST(InplaceCreate, FromSourceSizesAndHoldsIt) {
     struct Case {
         std::size_t from_size, size, capacity;
-    } const cases[] = {{0, 0, 1024}, {5, 6, 1024}, {1023, 1024, 1024}, {1024, 1025, 2048},
-                       {5000, 5001, 8192}};
+    } const cases[] = {
+        {0, 0, 1024}, {5, 6, 1024}, {1023, 1024, 1024}, {1024, 1025, 2048}, {5000, 5001, 8192}};
     for (const Case& c : cases) {
         const Vec8_t from{nullptr, c.from_size, 0};
         Vec8_t vec = create(&from);
@@ -74,7 +74,7 @@ TEST(InplaceCreate, FromSourceSizesAndHoldsIt) {
 TEST(InplaceAddBack, CapacitySequenceKeepsContents) {
     struct Case {
         std::size_t appends, capacity;
-    } const cases[] = {{1, 1024},      {1000, 1024},     {1024, 1024},       {1025, 2048},
+    } const cases[] = {{1, 1024},      {1000, 1024},     {1024, 1024},      {1025, 2048},
                        {10000, 16384}, {100000, 131072}, {1000000, 1048576}};
     for (const Case& c : cases) {
         Vec8_t vec = create(nullptr);
@@ -247,8 +247,8 @@ TEST(InplaceEraseRange, RemovesRangeAndZeroesTheTail) {
     struct Case {
         std::int32_t start, end;
         const char* left;
-    } const cases[] = {{2, 4, "abefghij"}, {2, 10, "ab"}, {0, 10, ""}, {0, 1, "bcdefghij"},
-                       {9, 10, "abcdefghi"}};
+    } const cases[] = {
+        {2, 4, "abefghij"}, {2, 10, "ab"}, {0, 10, ""}, {0, 1, "bcdefghij"}, {9, 10, "abcdefghi"}};
     for (const Case& c : cases) {
         Vec8_t vec = from_text("abcdefghij");
         EXPECT_EQ(erase(&vec, c.start, c.end), &vec);

@@ -12,8 +12,8 @@ int main() {
         b = vec8::copying::add_back(&b, static_cast<vec8::elem_t>('a' + i % 26));
     }
     vec8::inplace::erase(&a, 0, 1000);
-    const bool ok = a.size == 1000 && a.capacity == 2048 && b.size == 2000 &&
-                    b.capacity == 2048 && vec8::at(&a, 0) == 'm' && vec8::back(&b) == 'x';
+    const bool ok = a.size == 1000 && a.capacity == 2048 && b.size == 2000 && b.capacity == 2048 &&
+                    vec8::at(&a, 0) == 'm' && vec8::back(&b) == 'x';
     std::printf("consumer: %s\n", ok ? "ok" : "WRONG");
     vec8::destroy(&a);
     vec8::destroy(&b);

@@ -35,8 +35,8 @@ void* __real_realloc(void* block, std::size_t size);
 namespace {
 
 struct Plan {
-    unsigned long long fail_at = 0;   // 0: none
-    unsigned long long fail_from = 0; // 0: none
+    unsigned long long fail_at = 0;    // 0: none
+    unsigned long long fail_from = 0;  // 0: none
     unsigned long long fail_above = 0; // 0: none
     bool report = false;
 };

@@ -25,7 +25,9 @@
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Length of the figure at the start of `text`, or 0 if there is none.
 std::size_t figure_length(std::string_view text) {
@@ -112,8 +114,8 @@ void drain(int out_fd, int err_fd, Run& run) {
             }
             break;
         }
-        for (auto [fd, open, sink] : {std::tuple{out_fd, &out_open, &run.out},
-                                      std::tuple{err_fd, &err_open, &run.err}}) {
+        for (auto [fd, open, sink] :
+             {std::tuple{out_fd, &out_open, &run.out}, std::tuple{err_fd, &err_open, &run.err}}) {
             if (*open && FD_ISSET(fd, &set)) {
                 const ssize_t got = read(fd, buffer, sizeof buffer);
                 if (got <= 0) {

@@ -21,8 +21,7 @@ namespace {
 constexpr std::size_t initial_capacity = 4;
 
 // A capacity below 4 starts over at 4; every other capacity doubles.
-constexpr bool grown_capacity(std::size_t capacity, std::size_t need,
-                              std::size_t& out) noexcept {
+constexpr bool grown_capacity(std::size_t capacity, std::size_t need, std::size_t& out) noexcept {
     return growth::next_capacity(capacity, initial_capacity, initial_capacity, need, out);
 }
 

@@ -14,8 +14,7 @@ namespace {
 constexpr std::size_t initial_capacity = 1024;
 
 // A capacity of 0 starts over at 1024; every other capacity doubles.
-constexpr bool grown_capacity(std::size_t capacity, std::size_t need,
-                              std::size_t& out) noexcept {
+constexpr bool grown_capacity(std::size_t capacity, std::size_t need, std::size_t& out) noexcept {
     return growth::next_capacity(capacity, 1, initial_capacity, need, out);
 }
 
@@ -109,8 +108,7 @@ Vec8_t* erase(Vec8_t* vec, std::int32_t index) noexcept {
 }
 
 Vec8_t* erase(Vec8_t* vec, std::int32_t start, std::int32_t end) noexcept {
-    if (!removable(vec) || start < 0 || start >= end ||
-        static_cast<std::size_t>(end) > vec->size) {
+    if (!removable(vec) || start < 0 || start >= end || static_cast<std::size_t>(end) > vec->size) {
         return nullptr;
     }
     const auto first = static_cast<std::size_t>(start);

@@ -119,6 +119,9 @@ void advise_huge_pages(void* block, std::size_t bytes) noexcept {
     const auto first = reinterpret_cast<std::uintptr_t>(block);
     const std::uintptr_t start = first & ~(page - 1);
     const std::uintptr_t stop = (first + bytes + page - 1) & ~(page - 1);
+    // The page boundary lies before the block, so it cannot be reached by
+    // pointer arithmetic on the block; it is formed from the address.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     (void)madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE);
 }
 

@@ -44,11 +44,15 @@ void print_rusage(const char* label);
 std::uint64_t get_physical_mem() noexcept;
 
 // Unit conversions of the printed figures.
-constexpr std::int64_t kb_to_whole_mb(std::int64_t kb) noexcept { return kb / 1024; }
+constexpr std::int64_t kb_to_whole_mb(std::int64_t kb) noexcept {
+    return kb / 1024;
+}
 constexpr double kb_to_mb(std::int64_t kb) noexcept {
     return static_cast<double>(kb) * (1.0 / 1024);
 }
-constexpr double bytes_to_mb(double bytes) noexcept { return bytes * (1.0 / 1024) * (1.0 / 1024); }
+constexpr double bytes_to_mb(double bytes) noexcept {
+    return bytes * (1.0 / 1024) * (1.0 / 1024);
+}
 constexpr double bytes_to_gb(double bytes) noexcept {
     return bytes * (1.0 / 1024) * (1.0 / 1024) * (1.0 / 1024);
 }

@@ -25,8 +25,8 @@
 namespace vec8::inplace {
 
 using vec8::at;
-using vec8::begin;
 using vec8::back;
+using vec8::begin;
 using vec8::destroy;
 using vec8::empty;
 using vec8::end;
