@@ -8,23 +8,13 @@
 #include <gtest/gtest.h>
 #include <vec8/copying.hpp>
 
+#include "test_support.hpp"
+
 namespace {
 
 using namespace vec8::copying;
 using vec8::elem_t;
-
-std::string held(const Vec8_t& vec) {
-    return std::string(reinterpret_cast<const char*>(vec.arr), vec.size);
-}
-
-bool zero_between(const Vec8_t& vec, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-        if (vec.arr[i] != 0) {
-            return false;
-        }
-    }
-    return true;
-}
+using namespace vec8::test_support;
 
 TEST(CopyingCreate, NewVectorHasFourZeroBytes) {
     Vec8_t vec = create(nullptr);
@@ -71,11 +61,7 @@ TEST(CopyingAddBack, CapacitySequenceKeepsContents) {
         }
         EXPECT_EQ(vec.size, c.appends);
         EXPECT_EQ(vec.capacity, c.capacity) << c.appends;
-        bool intact = true;
-        for (std::size_t i = 0; i < c.appends && intact; ++i) {
-            intact = vec.arr[i] == static_cast<elem_t>(i % 256);
-        }
-        EXPECT_TRUE(intact) << c.appends;
+        EXPECT_TRUE(holds_counting_bytes(vec, c.appends)) << c.appends;
         destroy(&vec);
     }
 }

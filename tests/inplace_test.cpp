@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 #include <vec8/inplace.hpp>
 
+#include "test_support.hpp"
+
 namespace {
 
 using namespace vec8::inplace;
 using vec8::elem_t;
+using namespace vec8::test_support;
 
 // A vector holding the characters of `text`.
 Vec8_t from_text(const std::string& text) {
@@ -21,20 +24,6 @@ Vec8_t from_text(const std::string& text) {
         vec = add_back(&vec, static_cast<elem_t>(c));
     }
     return vec;
-}
-
-std::string held(const Vec8_t& vec) {
-    return std::string(reinterpret_cast<const char*>(vec.arr), vec.size);
-}
-
-// True when bytes [from, to) of the storage are all 0.
-bool zero_between(const Vec8_t& vec, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-        if (vec.arr[i] != 0) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // A hand-made record owning `capacity` bytes of zeroed storage.
@@ -83,11 +72,7 @@ TEST(InplaceAddBack, CapacitySequenceKeepsContents) {
         }
         EXPECT_EQ(vec.size, c.appends);
         EXPECT_EQ(vec.capacity, c.capacity) << c.appends;
-        bool intact = true;
-        for (std::size_t i = 0; i < c.appends && intact; ++i) {
-            intact = vec.arr[i] == static_cast<elem_t>(i % 256);
-        }
-        EXPECT_TRUE(intact) << c.appends;
+        EXPECT_TRUE(holds_counting_bytes(vec, c.appends)) << c.appends;
         destroy(&vec);
     }
 }
