@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <vec8/vec8.hpp>
+
 namespace vec8::growth {
 
 // The capacity a vector grows to. A capacity below `small` starts over at
@@ -30,6 +32,44 @@ constexpr bool next_capacity(std::size_t capacity, std::size_t small, std::size_
     out = next;
     return true;
 }
+
+// The capacity shrink_to_fit moves a vector to: the least initial * 2^k that
+// holds its size. False when there is nothing to shrink: no storage, or a
+// capacity already at or below that.
+constexpr bool shrunk_capacity(const Vec8_t& vec, std::size_t initial, std::size_t& out) noexcept {
+    return vec.arr != nullptr && next_capacity(0, 1, initial, vec.size, out) && out < vec.capacity;
+}
+
+// Where `bytes` lies inside the storage of `vec`, its offset there (so that a
+// source that moves with the storage can be found again); none when it lies
+// outside. Compared as addresses: the pointers need not name one array.
+struct Source {
+    bool inside = false;
+    std::size_t offset = 0;
+};
+inline Source locate(const Vec8_t& vec, const elem_t* bytes) noexcept {
+    const auto at = reinterpret_cast<std::uintptr_t>(bytes);
+    const auto first = reinterpret_cast<std::uintptr_t>(vec.arr);
+    if (vec.arr == nullptr || at < first || at - first >= vec.capacity) {
+        return {};
+    }
+    return {true, at - first};
+}
+
+// True when `n` more elements fit after `size` in size_t.
+constexpr bool fits(std::size_t size, std::size_t n) noexcept {
+    return n <= SIZE_MAX - size;
+}
+
+// A new block of `bytes` bytes, all zero, huge pages requested as below; null
+// when it cannot be allocated.
+elem_t* zeroed_block(std::size_t bytes) noexcept;
+
+// A new block of `bytes` bytes that starts with the `held` bytes at `from`
+// (held <= bytes; `from` may be null when held is 0) and is zero after them;
+// null when it cannot be allocated. Only the part that is not copied is
+// zeroed.
+elem_t* copied_block(const elem_t* from, std::size_t held, std::size_t bytes) noexcept;
 
 // Asks the kernel to back a large block (4 MiB or more) with transparent huge
 // pages, which cuts the page faults of filling it by a factor of 512. The

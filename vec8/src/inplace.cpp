@@ -2,6 +2,7 @@
 // removal by index, by range and by clearing.
 #include <vec8/inplace.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +23,47 @@ constexpr bool grown_capacity(std::size_t capacity, std::size_t need, std::size_
 // removals refuse those whose size claims more bytes than their storage has.
 constexpr bool removable(const Vec8_t* vec) noexcept {
     return vec != nullptr && vec->arr != nullptr && vec->size <= vec->capacity;
+}
+
+// Gives `vec` storage for at least `need` elements, so that positions below
+// `need` can be written. With storage and room enough, nothing happens.
+// Without storage (a failed create, a destroyed or hand-made record) it
+// obtains zero-filled storage of the record's capacity, or of the grown
+// capacity if that is below `need`; nothing is kept, so no reallocation.
+// Otherwise it reallocates to the grown capacity: the least of the sequence,
+// doubling from the current capacity, that holds `need`. The record changes
+// only once the allocation succeeded: false means nothing changed.
+bool make_room(Vec8_t& vec, std::size_t need) noexcept {
+    if (vec.arr != nullptr && need <= vec.capacity) {
+        return true;
+    }
+    std::size_t capacity = vec.capacity;
+    if (need > capacity && !grown_capacity(vec.capacity, need, capacity)) {
+        return false;
+    }
+    if (vec.arr == nullptr) {
+        elem_t* block = growth::zeroed_block(capacity);
+        if (block == nullptr) {
+            return false;
+        }
+        vec.arr = block;
+        vec.capacity = capacity;
+        return true;
+    }
+    auto* block = static_cast<elem_t*>(std::realloc(vec.arr, capacity));
+    if (block == nullptr) {
+        return false;
+    }
+    growth::advise_huge_pages(block, capacity);
+    // A hand-made record may claim elements beyond its old storage; give them
+    // a defined value now that they have storage.
+    if (vec.size > vec.capacity) {
+        const std::size_t claimed_end = vec.size < capacity ? vec.size : capacity;
+        std::memset(block + vec.capacity, 0, claimed_end - vec.capacity);
+    }
+    vec.arr = block;
+    vec.capacity = capacity;
+    return true;
 }
 
 } // namespace
@@ -47,50 +89,13 @@ elem_t* create_storage(const Vec8_t* from, std::size_t& size, std::size_t& capac
             capacity *= 2;
         }
     }
-    auto* block = static_cast<elem_t*>(std::calloc(capacity, 1));
-    growth::advise_huge_pages(block, capacity);
-    return block;
+    return growth::zeroed_block(capacity);
 }
 
-Vec8_t add_back_slow(Vec8_t vec, elem_t value) noexcept {
-    if (vec.arr == nullptr) {
-        // No storage yet (a failed create, a destroyed or hand-made record):
-        // obtain zero-filled storage of the record's capacity, grown if it
-        // cannot take the new element. Nothing is kept, so calloc, not realloc.
-        std::size_t capacity = vec.capacity;
-        if (vec.size >= capacity &&
-            (vec.size == SIZE_MAX || !grown_capacity(capacity, vec.size + 1, capacity))) {
-            return vec;
-        }
-        auto* block = static_cast<elem_t*>(std::calloc(capacity, 1));
-        if (block == nullptr) {
-            return vec;
-        }
-        growth::advise_huge_pages(block, capacity);
-        vec.arr = block;
-        vec.capacity = capacity;
-    } else if (vec.size >= vec.capacity) {
-        // Full: double. The record is updated only once realloc succeeded, so
-        // a failure leaves the old block in place and the vector unchanged.
-        std::size_t capacity = 0;
-        if (vec.size == SIZE_MAX || !grown_capacity(vec.capacity, vec.size + 1, capacity)) {
-            return vec;
-        }
-        auto* block = static_cast<elem_t*>(std::realloc(vec.arr, capacity));
-        if (block == nullptr) {
-            return vec;
-        }
-        growth::advise_huge_pages(block, capacity);
-        // A hand-made record may claim elements beyond its old storage; give
-        // them a defined value now that they have storage.
-        if (vec.size > vec.capacity) {
-            std::memset(block + vec.capacity, 0, vec.size - vec.capacity);
-        }
-        vec.arr = block;
-        vec.capacity = capacity;
+Vec8_t room_for_one(Vec8_t vec) noexcept {
+    if (vec.size != SIZE_MAX) {
+        (void)make_room(vec, vec.size + 1);
     }
-    vec.arr[vec.size] = value;
-    ++vec.size;
     return vec;
 }
 
@@ -133,5 +138,112 @@ Vec8_t clear(Vec8_t* vec) noexcept {
     vec->size = 0;
     return *vec;
 }
+
+namespace detail {
+
+Vec8_t appended(Vec8_t vec, const elem_t* bytes, std::size_t n) noexcept {
+    if (n == 0 || bytes == nullptr || !growth::fits(vec.size, n)) {
+        return vec;
+    }
+    // A source inside the storage moves with it when the growth reallocates.
+    const growth::Source source = growth::locate(vec, bytes);
+    Vec8_t cur = vec;
+    if (!make_room(cur, cur.size + n)) {
+        return vec;
+    }
+    const elem_t* from = source.inside ? cur.arr + source.offset : bytes;
+    // memmove: a source inside the storage may run into the bytes written.
+    std::memmove(cur.arr + cur.size, from, n);
+    cur.size += n;
+    return cur;
+}
+
+void reserved(elem_t*& arr, std::size_t& size, std::size_t& capacity, std::size_t n) noexcept {
+    Vec8_t vec{arr, size, capacity};
+    if (n != 0 && make_room(vec, n)) {
+        arr = vec.arr;
+        capacity = vec.capacity;
+    }
+}
+
+namespace {
+
+Vec8_t resized_record(Vec8_t vec, std::size_t n) noexcept {
+    if (n > vec.size) {
+        Vec8_t cur = vec;
+        if (!make_room(cur, n)) {
+            return vec;
+        }
+        // make_room zeroed any claimed bytes past the old storage.
+        std::memset(cur.arr + cur.size, 0, n - cur.size);
+        cur.size = n;
+        return cur;
+    }
+    if (vec.arr != nullptr) {
+        const std::size_t held = vec8::detail::readable(vec);
+        if (n < held) {
+            std::memset(vec.arr + n, 0, held - n);
+        }
+    }
+    vec.size = n;
+    return vec;
+}
+
+} // namespace
+
+void resized(elem_t*& arr, std::size_t& size, std::size_t& capacity, std::size_t n) noexcept {
+    const Vec8_t vec = resized_record(Vec8_t{arr, size, capacity}, n);
+    arr = vec.arr;
+    size = vec.size;
+    capacity = vec.capacity;
+}
+
+bool inserted(Vec8_t& vec, std::int32_t index, const elem_t* bytes, std::size_t n) noexcept {
+    if (index < 0 || static_cast<std::size_t>(index) > vec.size) {
+        return false;
+    }
+    if (n == 0) {
+        return true;
+    }
+    if (bytes == nullptr || !growth::fits(vec.size, n)) {
+        return false;
+    }
+    Vec8_t cur = vec;
+    const growth::Source source = growth::locate(cur, bytes);
+    if (!make_room(cur, cur.size + n)) {
+        return false;
+    }
+    const auto at = static_cast<std::size_t>(index);
+    elem_t* const gap = cur.arr + at;
+    const std::size_t tail = cur.size - at;
+    if (!source.inside) {
+        std::memmove(gap + n, gap, tail);
+        std::memcpy(gap, bytes, n);
+    } else {
+        // The source is part of the storage, which the move of the tail would
+        // change under it: append the bytes as they stand, then rotate them
+        // into place. Rare, and it needs no second buffer.
+        std::memmove(cur.arr + cur.size, cur.arr + source.offset, n);
+        std::rotate(gap, cur.arr + cur.size, cur.arr + cur.size + n);
+    }
+    cur.size += n;
+    vec = cur;
+    return true;
+}
+
+Vec8_t shrunk(Vec8_t vec) noexcept {
+    std::size_t capacity = 0;
+    if (!growth::shrunk_capacity(vec, initial_capacity, capacity)) {
+        return vec;
+    }
+    auto* block = static_cast<elem_t*>(std::realloc(vec.arr, capacity));
+    if (block != nullptr) {
+        vec.arr = block;
+        vec.capacity = capacity;
+    }
+    return vec;
+}
+
+} // namespace detail
 
 } // namespace vec8::inplace

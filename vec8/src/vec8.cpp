@@ -1,6 +1,9 @@
 // The element accessors and the storage helpers shared by both editions.
 #include <vec8/vec8.hpp>
 
+#include <cstdlib>
+#include <cstring>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -10,11 +13,7 @@ namespace vec8 {
 
 namespace {
 
-// Number of positions that can be read: the size, bounded by the storage for
-// hand-made records whose size claims more than their capacity.
-constexpr std::size_t readable(const Vec8_t& vec) noexcept {
-    return vec.size < vec.capacity ? vec.size : vec.capacity;
-}
+using detail::readable;
 
 // The last position as the accessors define it: the low 32 bits of the size,
 // minus one, in 32-bit signed arithmetic (computed unsigned so that a low half
@@ -92,15 +91,67 @@ namespace growth {
 
 namespace {
 
+// Asked each time, not cached in a function-local static: its guard would need
+// the C++ runtime, which a C program linking the library does not have. Only
+// blocks of 4 MiB or more ask, and the C library answers from memory.
 std::uintptr_t page_size() noexcept {
-    static const std::uintptr_t size = [] {
-        const long reported = sysconf(_SC_PAGESIZE);
-        return reported > 0 ? static_cast<std::uintptr_t>(reported) : std::uintptr_t{4096};
-    }();
-    return size;
+    const long reported = sysconf(_SC_PAGESIZE);
+    return reported > 0 ? static_cast<std::uintptr_t>(reported) : std::uintptr_t{4096};
+}
+
+// Blocks up to this size come from the allocator's per-thread cache, which
+// glibc's malloc uses and its calloc bypasses: a calloc of 1024 bytes and its
+// release cost more than a malloc, a memset and the release.
+constexpr std::size_t cached_block = 1024;
+
+// Blocks of this size and more are mappings of their own, fresh from the
+// kernel and already zero: glibc's mmap threshold starts at 128 KiB and, as
+// blocks are released, rises to at most 32 MiB, never above. Its calloc knows
+// a fresh mapping needs no zeroing. Below, once the threshold has risen,
+// blocks come from the heap, already used, where calloc zeroes every byte.
+constexpr std::size_t mapped_block = std::size_t{32} << 20;
+
+// A block whose bytes are left as they are.
+elem_t* raw_block(std::size_t bytes) noexcept {
+    return static_cast<elem_t*>(std::malloc(bytes));
 }
 
 } // namespace
+
+elem_t* zeroed_block(std::size_t bytes) noexcept {
+    elem_t* block = nullptr;
+    if (bytes <= cached_block) {
+        block = raw_block(bytes);
+        if (block != nullptr) {
+            std::memset(block, 0, bytes);
+        }
+        return block;
+    }
+    block = static_cast<elem_t*>(std::calloc(bytes, 1));
+    advise_huge_pages(block, bytes);
+    return block;
+}
+
+elem_t* copied_block(const elem_t* from, std::size_t held, std::size_t bytes) noexcept {
+    if (bytes >= mapped_block) {
+        // Zero already: the copy lands on a fresh mapping.
+        elem_t* block = zeroed_block(bytes);
+        if (block != nullptr && held > 0) {
+            std::memcpy(block, from, held);
+        }
+        return block;
+    }
+    elem_t* block = raw_block(bytes);
+    if (block == nullptr) {
+        return nullptr;
+    }
+    advise_huge_pages(block, bytes);
+    if (held > 0) {
+        std::memcpy(block, from, held);
+    }
+    std::memset(block + held, 0, bytes - held);
+    return block;
+}
 
 void advise_huge_pages(void* block, std::size_t bytes) noexcept {
     constexpr std::size_t huge = std::size_t{2} << 20;

@@ -7,6 +7,8 @@
 //   front/back  first/last element, or a negative code
 //   begin/end   first/last position, or -1
 //   empty       1 when the vector holds an element, 0 when it holds none
+//   get         element at an index, or nothing: no code to mistake for a byte
+//   view        the held elements as a std::span, for range-for and <algorithm>
 //
 // Two growth editions share this record and these functions:
 //   <vec8/inplace.hpp>  starts at 1024 bytes, doubles the caller's storage by
@@ -24,6 +26,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <span>
 
 namespace vec8 {
 
@@ -53,6 +57,20 @@ inline Vec8_t made_record(storage_maker make, const Vec8_t* from) noexcept {
     std::size_t size = 0;
     std::size_t capacity = 0;
     elem_t* const arr = make(from, size, capacity);
+    return Vec8_t{arr, size, capacity};
+}
+
+// The record after `work` has run on its fields, each held in a local that
+// the work gets by reference, and built again from values: a record handed to
+// an out-of-line function whole, in or out, is one clang keeps in memory
+// through the caller's next loop, storing it on every pass. `work` is a
+// lambda, so that its call is direct: clang checks the type of every indirect
+// call, and that check needs the C++ runtime, which a C program lacks.
+template <class Work> inline Vec8_t worked_record(const Vec8_t& vec, Work work) noexcept {
+    elem_t* arr = vec.arr;
+    std::size_t size = vec.size;
+    std::size_t capacity = vec.capacity;
+    work(arr, size, capacity);
     return Vec8_t{arr, size, capacity};
 }
 } // namespace detail
@@ -95,6 +113,52 @@ std::int32_t end(const Vec8_t* vec) noexcept;
 // 1 when the vector holds at least one element, 0 when it holds none (or when
 // `vec` is null). Beware: the sense is the opposite of std::vector::empty.
 std::int32_t empty(const Vec8_t* vec) noexcept;
+
+namespace detail {
+// The positions that can be read: the size, bounded by the storage for
+// hand-made records whose size claims more than their capacity.
+constexpr std::size_t readable(const Vec8_t& vec) noexcept {
+    return vec.size < vec.capacity ? vec.size : vec.capacity;
+}
+
+// True when one more element can be stored at position `size`: the fast path
+// of every add_back.
+constexpr bool has_room(const Vec8_t& vec) noexcept {
+    return vec.arr != nullptr && vec.size < vec.capacity;
+}
+} // namespace detail
+
+// The element at `index`, or nothing when `vec` or `arr` is null or `index` is
+// not below the size (nor the capacity). Unlike at(), every byte value is a
+// valid answer: a stored 0xFF reads as -1 and cannot be taken for an error.
+// O(1).
+inline std::optional<elem_t> get(const Vec8_t* vec, std::size_t index) noexcept {
+    if (vec == nullptr || vec->arr == nullptr || index >= detail::readable(*vec)) {
+        return std::nullopt;
+    }
+    return vec->arr[index];
+}
+
+// The held elements, the first min(size, capacity) bytes of the storage; empty
+// for a null `vec` or `arr`. Range-for and the algorithms work on the result:
+//   for (const vec8::elem_t b : vec8::view(&vec)) { ... }
+// The span names the vector's storage: any operation that grows, shrinks or
+// releases the storage (and, copying, any that replaces the record)
+// invalidates it. O(1).
+inline std::span<const elem_t> view(const Vec8_t* vec) noexcept {
+    if (vec == nullptr || vec->arr == nullptr) {
+        return {};
+    }
+    return {vec->arr, detail::readable(*vec)};
+}
+
+// The held elements, writable; as the read-only view above.
+inline std::span<elem_t> view(Vec8_t* vec) noexcept {
+    if (vec == nullptr || vec->arr == nullptr) {
+        return {};
+    }
+    return {vec->arr, detail::readable(*vec)};
+}
 
 } // namespace vec8
 
