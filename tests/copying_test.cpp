@@ -89,7 +89,7 @@ TEST(CopyingAddBack, WorkedExample) {
 TEST(CopyingAddBack, GrowthReturnsNewRecordAndLeavesOldOne) {
     Vec8_t vec = create(nullptr);
     for (const char c : std::string("XABC")) {
-        add_back(&vec, static_cast<elem_t>(c)); // room left: updates vec itself
+        (void)add_back(&vec, static_cast<elem_t>(c)); // room left: updates vec itself
     }
     ASSERT_EQ(vec.size, 4U);
     Vec8_t grown = add_back(&vec, 'Z');
