@@ -7,6 +7,7 @@
 #include "model.hpp"
 
 extern "C" {
+void* __real_malloc(std::size_t size);
 void* __real_calloc(std::size_t count, std::size_t size);
 void* __real_realloc(void* block, std::size_t size);
 }
@@ -14,8 +15,10 @@ void* __real_realloc(void* block, std::size_t size);
 namespace {
 
 bool refusing = false;
+unsigned requested = 0;
 
 bool admit(std::size_t bytes) {
+    ++requested;
     if (refusing || bytes >= vec8::model::Allocator::impossible) {
         errno = ENOMEM;
         return false;
@@ -31,9 +34,21 @@ void refuse(bool on) {
     refusing = on;
 }
 
+unsigned requests() {
+    return requested;
+}
+
+void reset_requests() {
+    requested = 0;
+}
+
 } // namespace vec8::differential::gate
 
 extern "C" {
+
+void* __wrap_malloc(std::size_t size) {
+    return admit(size) ? __real_malloc(size) : nullptr;
+}
 
 void* __wrap_calloc(std::size_t count, std::size_t size) {
     // Only a product that fits is a size; calloc itself refuses the others.

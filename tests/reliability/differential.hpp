@@ -16,9 +16,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <vec8/copying.hpp>
 #include <vec8/inplace.hpp>
@@ -40,6 +43,16 @@ struct Inplace {
         return inplace::erase(vec, start, end);
     }
     static Vec8_t clear(Vec8_t* vec) { return inplace::clear(vec); }
+    static constexpr bool editing = true; // offers resize and insert
+    static Vec8_t append(Vec8_t* vec, const elem_t* bytes, std::size_t n) {
+        return inplace::append(vec, bytes, n);
+    }
+    static Vec8_t reserve(Vec8_t* vec, std::size_t n) { return inplace::reserve(vec, n); }
+    static Vec8_t resize(Vec8_t* vec, std::size_t n) { return inplace::resize(vec, n); }
+    static Vec8_t* insert(Vec8_t* vec, std::int32_t index, const elem_t* bytes, std::size_t n) {
+        return inplace::insert(vec, index, bytes, n);
+    }
+    static Vec8_t shrink_to_fit(Vec8_t* vec) { return inplace::shrink_to_fit(vec); }
 };
 
 struct Copying {
@@ -47,7 +60,17 @@ struct Copying {
     static constexpr bool removal = false;
     static constexpr const char* name = "copying";
     static Vec8_t create(const Vec8_t* from) { return copying::create(from); }
-    static Vec8_t add_back(Vec8_t* vec, elem_t value) { return copying::add_back(vec, value); }
+    [[nodiscard]] static Vec8_t add_back(Vec8_t* vec, elem_t value) {
+        return copying::add_back(vec, value);
+    }
+    static constexpr bool editing = false;
+    [[nodiscard]] static Vec8_t append(Vec8_t* vec, const elem_t* bytes, std::size_t n) {
+        return copying::append(vec, bytes, n);
+    }
+    [[nodiscard]] static Vec8_t reserve(Vec8_t* vec, std::size_t n) {
+        return copying::reserve(vec, n);
+    }
+    [[nodiscard]] static Vec8_t shrink_to_fit(Vec8_t* vec) { return copying::shrink_to_fit(vec); }
 };
 
 // ---------------------------------------------------------------------------
@@ -70,7 +93,16 @@ enum class Kind : std::uint8_t {
     end,
     empty,
     refuse, // every allocation of the next operation fails
+    append, // n bytes from a buffer, from the vector's own storage, or null
+    insert,
+    reserve,
+    resize,
+    shrink_to_fit,
+    get,
+    view, // compares the view, then writes one byte through it
 };
+
+inline constexpr std::size_t kind_count = static_cast<std::size_t>(Kind::view) + 1;
 
 // Where a position points, resolved against the size when the operation runs.
 enum class Where : std::uint8_t {
@@ -100,6 +132,23 @@ struct Shape {
     std::uint8_t fill = 0;
 };
 
+// A count or size, resolved against the vector when the operation runs.
+enum class Amount : std::uint8_t {
+    literal,       // `value`
+    size_plus,     // size + k: an append of the whole contents, and more
+    size_minus,    // size - k, not below 0
+    capacity_plus, // capacity + k; for a count, what fills the room and k more
+};
+
+struct Count {
+    Amount amount = Amount::literal;
+    std::size_t value = 0; // literal value, or k
+    bool huge = false;     // a literal from `interesting`: never clamped
+};
+
+// Where the bytes of an append or insert come from.
+enum class From : std::uint8_t { buffer, own, null };
+
 struct Op {
     Kind kind = Kind::at;
     unsigned slot = 0;     // the vector operated on
@@ -110,6 +159,9 @@ struct Op {
     bool span = false; // erase_range: a valid range [a, a + 1 + b.raw % rest)
     std::uint32_t count = 0;
     Shape shape;
+    From from = From::buffer; // append, insert: the bytes' origin
+    Position offset;          // where in the buffer or in the vector's storage
+    Count n;                  // append, insert: the count; reserve, resize: n
 };
 
 inline constexpr unsigned slot_count = 4;
@@ -152,8 +204,19 @@ inline constexpr std::array<std::size_t, 30> interesting = {
 // The share of each kind among the 256 values of a byte: appends dominate, and
 // removals and clears come often enough to keep vectors at a few hundred
 // elements, with runs of appends that carry them past their first growths.
-inline constexpr std::array<std::pair<Kind, unsigned>, 16> kind_weights = {{
-    {Kind::add_back, 98},
+// add_back and the bulk operations to view share the first 98 values, so
+// that every kind from refuse on keeps the byte values the seed inputs were
+// written for. One kind a line, in byte order.
+// clang-format off
+inline constexpr std::array<std::pair<Kind, unsigned>, 23> kind_weights = {{
+    {Kind::add_back, 56},
+    {Kind::append, 12},
+    {Kind::insert, 8},
+    {Kind::reserve, 4},
+    {Kind::resize, 6},
+    {Kind::shrink_to_fit, 4},
+    {Kind::get, 6},
+    {Kind::view, 2},
     {Kind::refuse, 4},
     {Kind::append_run, 2},
     {Kind::erase_one, 30},
@@ -170,6 +233,7 @@ inline constexpr std::array<std::pair<Kind, unsigned>, 16> kind_weights = {{
     {Kind::end, 8},
     {Kind::empty, 8},
 }};
+// clang-format on
 
 constexpr bool weights_fill_a_byte() {
     unsigned total = 0;
@@ -229,6 +293,25 @@ template <class Source> std::size_t next_extent(Source& in) {
     return interesting[(b - 160U) % interesting.size()];
 }
 
+template <class Source> Count next_count(Source& in) {
+    Count c;
+    const std::uint8_t b = in.next();
+    if (b < 136) {
+        c.value = b % 48U; // small, 0 included
+    } else if (b < 168) {
+        c.value = 48 + ((std::size_t{in.next()} << 8 | in.next()) % 1000); // medium
+    } else if (b < 184) {
+        c.value = interesting[in.next() % interesting.size()];
+        c.huge = true;
+    } else {
+        static constexpr std::array<Amount, 3> relative = {Amount::size_plus, Amount::size_minus,
+                                                           Amount::capacity_plus};
+        c.amount = relative[(b - 184U) / 24U];
+        c.value = b % 8U;
+    }
+    return c;
+}
+
 template <class Source> Shape next_shape(Source& in) {
     Shape s;
     s.size = next_extent(in);
@@ -285,6 +368,28 @@ template <class Source> Op decode(Source& in) {
     }
     case Kind::make_record:
         op.shape = next_shape(in);
+        break;
+    case Kind::insert:
+    case Kind::append: {
+        if (op.kind == Kind::insert) {
+            op.a = next_position(in);
+        }
+        const std::uint8_t from = in.next();
+        op.from = from < 144 ? From::buffer : from < 240 ? From::own : From::null;
+        op.offset = next_position(in);
+        op.n = next_count(in);
+        break;
+    }
+    case Kind::reserve:
+    case Kind::resize:
+        op.n = next_count(in);
+        break;
+    case Kind::get:
+        op.a = next_position(in);
+        break;
+    case Kind::view:
+        op.a = next_position(in);
+        op.value = static_cast<std::int8_t>(in.next());
         break;
     default:
         break;
@@ -361,7 +466,7 @@ inline std::int32_t resolve(Position p, std::size_t size) {
 }
 
 inline const char* kind_name(Kind kind) {
-    static constexpr std::array<const char*, 16> names = {
+    static constexpr std::array<const char*, kind_count> names = {
         "create(null)",
         "create(from)",
         "hand-made record",
@@ -378,8 +483,34 @@ inline const char* kind_name(Kind kind) {
         "end",
         "empty",
         "failing allocations",
+        "append",
+        "insert",
+        "reserve",
+        "resize",
+        "shrink_to_fit",
+        "get",
+        "view",
     };
     return names[static_cast<std::size_t>(kind)];
+}
+
+// The value of a count for a vector of `size` elements and `capacity` bytes:
+// as a size (reserve, resize) or as a number of bytes to add (append, insert).
+inline std::size_t resolve(Count c, std::size_t size, std::size_t capacity, bool adding) {
+    const auto plus = [](std::size_t a, std::size_t b) {
+        return a > SIZE_MAX - b ? SIZE_MAX : a + b;
+    };
+    switch (c.amount) {
+    case Amount::literal:
+        return c.value;
+    case Amount::size_plus:
+        return plus(size, c.value);
+    case Amount::size_minus:
+        return size - std::min(size, c.value);
+    case Amount::capacity_plus:
+        return plus(adding ? capacity - std::min(size, capacity) : capacity, c.value);
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -389,10 +520,15 @@ struct Tally {
     std::uint64_t decoded = 0;  // operations of the language applied (a run is one)
     std::uint64_t checked = 0;  // operations applied to both and compared
     std::uint64_t skipped = 0;  // outside the contract, or not in the edition
-    std::uint64_t growths = 0;  // appends that gave a vector a larger capacity
+    std::uint64_t growths = 0;  // calls that gave a vector a larger capacity
     std::uint64_t refusals = 0; // calls the library answered with a refusal code
     std::uint64_t refused = 0;  // operations whose every allocation failed
     std::size_t largest = 0;    // the most elements a vector really held
+    // Per kind: calls checked, calls checked while every allocation failed,
+    // and growths.
+    std::array<std::uint64_t, kind_count> by_kind{};
+    std::array<std::uint64_t, kind_count> by_kind_refused{};
+    std::array<std::uint64_t, kind_count> by_kind_grown{};
 };
 
 template <class E> class Harness {
@@ -428,15 +564,16 @@ public:
         }
         alloc_.refuse = refused;
         const gate::Refusal refusal(refused);
+        refusing_ = refused;
         if (op.kind == Kind::append_run) {
             Op one = op;
             one.kind = Kind::add_back;
             for (std::uint32_t i = 0; i < op.count && failure_.empty(); ++i) {
                 one.value = static_cast<std::int8_t>(op.value + static_cast<std::int8_t>(i));
-                run(one);
+                run_one(one);
             }
         } else {
-            run(op);
+            run_one(op);
         }
         alloc_.refuse = false;
         if (failure_.empty() && step_ % 4096 == 0) {
@@ -456,6 +593,26 @@ private:
         Vec8_t real{nullptr, 0, 0};
         model::Vec model;
     };
+
+    // Runs `op` and checks that the library attempted as many allocations as
+    // the model decided on: none where nothing may allocate (a count of 0, a
+    // refusal, room left), and one for a growth, never more.
+    void run_one(const Op& op) {
+        const std::uint64_t checked = tally_.checked;
+        gate::reset_requests();
+        alloc_.asked = 0;
+        run(op);
+        // A hand-made record's storage is the checks' own allocation.
+        if (tally_.checked == checked || op.kind == Kind::make_record || !failure_.empty()) {
+            return;
+        }
+        if (gate::requests() != alloc_.asked) {
+            std::ostringstream out;
+            out << "the call attempted " << gate::requests() << " allocations, the model "
+                << alloc_.asked;
+            fail(out.str());
+        }
+    }
 
     void run(const Op& op) {
         const unsigned n = op.slot;
@@ -484,11 +641,37 @@ private:
                 return;
             }
             break;
+        case Kind::append:
+        case Kind::reserve:
+        case Kind::shrink_to_fit:
+        case Kind::resize:
+            if constexpr (!E::editing) {
+                if (op.kind == Kind::resize) {
+                    ++tally_.skipped;
+                    return;
+                }
+            }
+            run_bulk(op, real, mine);
+            break;
+        case Kind::insert:
+            if constexpr (E::editing) {
+                run_insert(op, real, mine);
+            } else {
+                ++tally_.skipped;
+                return;
+            }
+            break;
+        case Kind::get:
+            run_get(op, real, mine);
+            return;
+        case Kind::view:
+            run_view(op, real, mine);
+            break;
         case Kind::destroy:
             compare_storage(n, 0, SIZE_MAX);
             model::destroy(mine);
             vec8::destroy(real);
-            ++tally_.checked;
+            counted(op);
             break;
         default:
             run_accessor(op, real, mine);
@@ -505,6 +688,218 @@ private:
         s.model.dirty_from = s.model.dirty_to = 0;
     }
 
+    // One more call of `op`'s kind applied to both and compared.
+    void counted(const Op& op) {
+        ++tally_.checked;
+        const auto k = static_cast<std::size_t>(op.kind);
+        ++tally_.by_kind[k];
+        if (refusing_) {
+            ++tally_.by_kind_refused[k];
+        }
+    }
+
+    // Checks an operation's result against the model's outcome; `before`
+    // and `storage_before` are the caller's record as it was. Then reassigns
+    // the caller's record, as callers of both editions must.
+    void check_outcome(const Op& op, Vec8_t* real, const Vec8_t& got, const model::Fields& before,
+                       const elem_t* storage_before, const model::Append& want) {
+        if (real == nullptr) {
+            expect_fields("result", got, model::Fields{});
+            return;
+        }
+        expect_fields("caller's record", *real, want.caller);
+        expect_fields("result", got, want.result);
+        if (want.storage == model::Append::Storage::same && got.arr != real->arr) {
+            fail("the result does not share the caller's storage");
+        }
+        if (want.storage == model::Append::Storage::fresh &&
+            (got.arr == storage_before || real->arr != storage_before)) {
+            fail("a new block was not handed back, or the caller's record changed");
+        }
+        if (want.result.capacity != before.capacity || want.result.storage != before.storage) {
+            ++tally_.growths;
+            ++tally_.by_kind_grown[static_cast<std::size_t>(op.kind)];
+        }
+        if (want.refused) {
+            ++tally_.refusals;
+        }
+        *real = got;
+    }
+
+    // The source of an append or insert: the pointer handed to the library,
+    // the model's view of it, and the count.
+    struct Bytes {
+        const elem_t* pointer = nullptr;
+        model::Source source;
+        std::size_t n = 0;
+    };
+
+    Bytes bytes_of(const Op& op, const Vec8_t* real, const model::Vec* mine) const {
+        Bytes b;
+        const model::Fields f = mine != nullptr ? mine->fields : model::Fields{};
+        b.n = resolve(op.n, f.size, f.capacity, true);
+        switch (op.from) {
+        case From::buffer: {
+            const std::size_t at = op.offset.raw % buffer_offsets;
+            b.pointer = buffer().data() + at;
+            b.source.from = model::Source::From::buffer;
+            b.source.buffer = b.pointer;
+            break;
+        }
+        case From::own: {
+            // A run of the vector's own storage, inside its capacity and the
+            // bytes really behind it.
+            if (real == nullptr || real->arr == nullptr) {
+                break; // no storage to point into: a null pointer
+            }
+            const std::size_t limit = std::min(f.capacity, mine->real());
+            const std::int32_t at = resolve(op.offset, limit);
+            const std::size_t offset =
+                std::min<std::size_t>(limit, at < 0 ? 0 : static_cast<std::size_t>(at));
+            if (!op.n.huge) {
+                b.n = std::min(b.n, limit - offset);
+            }
+            b.pointer = real->arr + offset;
+            b.source.from = model::Source::From::own;
+            b.source.offset = offset;
+            break;
+        }
+        case From::null:
+            break;
+        }
+        return b;
+    }
+
+    // append, reserve, resize and shrink_to_fit: a record in, a record out.
+    void run_bulk(const Op& op, Vec8_t* real, model::Vec* mine) {
+        const model::Fields before = mine != nullptr ? mine->fields : model::Fields{};
+        const elem_t* storage_before = real != nullptr ? real->arr : nullptr;
+        std::optional<model::Append> want;
+        Vec8_t got{};
+        switch (op.kind) {
+        case Kind::append: {
+            const Bytes b = bytes_of(op, real, mine);
+            want = model::append(E::edition, mine, b.source, b.n, alloc_);
+            if (want) {
+                got = E::append(real, b.pointer, b.n);
+            }
+            break;
+        }
+        case Kind::reserve: {
+            const std::size_t n = resolve(op.n, before.size, before.capacity, false);
+            want = model::reserve(E::edition, mine, n, alloc_);
+            if (want) {
+                got = E::reserve(real, n);
+            }
+            break;
+        }
+        case Kind::resize:
+            if constexpr (E::editing) {
+                const std::size_t n = resolve(op.n, before.size, before.capacity, false);
+                want = model::resize(mine, n, alloc_);
+                if (want) {
+                    got = E::resize(real, n);
+                }
+            }
+            break;
+        default:
+            want = model::shrink_to_fit(E::edition, mine, alloc_);
+            if (want) {
+                got = E::shrink_to_fit(real);
+            }
+            break;
+        }
+        if (!want) {
+            ++tally_.skipped;
+            return;
+        }
+        counted(op);
+        check_outcome(op, real, got, before, storage_before, *want);
+    }
+
+    void run_insert(const Op& op, Vec8_t* real, model::Vec* mine) requires(E::editing) {
+        const model::Fields before = mine != nullptr ? mine->fields : model::Fields{};
+        const std::int32_t index = resolve(op.a, before.size);
+        const Bytes b = bytes_of(op, real, mine);
+        const auto want = model::insert(mine, index, b.source, b.n, alloc_);
+        if (!want) {
+            ++tally_.skipped;
+            return;
+        }
+        Vec8_t* const got = E::insert(real, index, b.pointer, b.n);
+        counted(op);
+        if (got != (*want ? real : nullptr)) {
+            std::ostringstream out;
+            out << "insert at " << index << " of " << b.n << " bytes "
+                << (*want ? "was refused" : "was accepted");
+            fail(out.str());
+        }
+        if (!*want || b.n == 0) {
+            ++tally_.refusals;
+        } else if (mine->fields.capacity != before.capacity ||
+                   mine->fields.storage != before.storage) {
+            ++tally_.growths;
+            ++tally_.by_kind_grown[static_cast<std::size_t>(op.kind)];
+        }
+    }
+
+    void run_get(const Op& op, const Vec8_t* real, const model::Vec* mine) {
+        const std::size_t size = mine != nullptr ? mine->fields.size : 0;
+        // A negative position stands for an index near SIZE_MAX.
+        const auto index = static_cast<std::size_t>(std::int64_t{resolve(op.a, size)});
+        const model::Lookup want = model::get(mine, index);
+        if (want.outside) {
+            ++tally_.skipped;
+            return;
+        }
+        const std::optional<elem_t> got = vec8::get(real, index);
+        counted(op);
+        if (got.has_value() != want.found || (got && *got != want.value)) {
+            std::ostringstream out;
+            out << "get(" << index << ") gave " << (got ? std::to_string(*got) : "nothing")
+                << ", the model " << (want.found ? std::to_string(want.value) : "nothing");
+            fail(out.str());
+        }
+    }
+
+    // The read-only view must show the held bytes; then one byte is written
+    // through the writable view.
+    void run_view(const Op& op, Vec8_t* real, model::Vec* mine) {
+        const std::size_t length = model::view_length(mine);
+        if (mine != nullptr && length > mine->real()) {
+            ++tally_.skipped;
+            return;
+        }
+        const std::span<const elem_t> seen = vec8::view(static_cast<const Vec8_t*>(real));
+        counted(op);
+        if (seen.size() != length || (length > 0 && seen.data() != real->arr)) {
+            std::ostringstream out;
+            out << "the view holds " << seen.size() << " bytes, the model says " << length;
+            fail(out.str());
+            return;
+        }
+        for (std::size_t i = 0; i < length; ++i) {
+            if (mine->known[i] != 0 && seen[i] != mine->bytes[i]) {
+                std::ostringstream out;
+                out << "the view's byte " << i << " is " << int{seen[i]} << ", the model says "
+                    << int{mine->bytes[i]};
+                fail(out.str());
+                return;
+            }
+        }
+        const std::span<elem_t> writable = vec8::view(real);
+        if (writable.size() != length || writable.data() != seen.data()) {
+            fail("the writable view differs from the read-only one");
+            return;
+        }
+        if (length > 0) {
+            const std::int32_t at = resolve(op.a, length);
+            const std::size_t i = at < 0 ? 0 : std::min<std::size_t>(length - 1, at);
+            writable[i] = op.value;
+            mine->store(i, op.value);
+        }
+    }
+
     void run_create(const Op& op) {
         Slot& s = slots_[op.slot];
         const bool from_other = op.kind == Kind::create_from && !op.null_vec;
@@ -516,7 +911,7 @@ private:
             return;
         }
         const Vec8_t got = E::create(from_real);
-        ++tally_.checked;
+        counted(op);
         std::free(s.real.arr);
         s.real = got;
         s.model = std::move(*want);
@@ -548,7 +943,7 @@ private:
         vec.dirty_from = vec.dirty_to = 0;
         s.real = real;
         s.model = std::move(vec);
-        ++tally_.checked;
+        counted(op);
     }
 
     void run_add_back(const Op& op, Vec8_t* real, model::Vec* mine) {
@@ -560,27 +955,8 @@ private:
         }
         const elem_t* storage_before = real != nullptr ? real->arr : nullptr;
         const Vec8_t got = E::add_back(real, op.value);
-        ++tally_.checked;
-        if (real == nullptr) {
-            expect_fields("result", got, model::Fields{});
-            return;
-        }
-        expect_fields("caller's record", *real, want->caller);
-        expect_fields("result", got, want->result);
-        if (want->storage == model::Append::Storage::same && got.arr != real->arr) {
-            fail("the result does not share the caller's storage");
-        }
-        if (want->storage == model::Append::Storage::fresh &&
-            (got.arr == storage_before || real->arr != storage_before)) {
-            fail("a growth did not hand back fresh storage, or changed the caller's record");
-        }
-        if (want->result.capacity != before.capacity) {
-            ++tally_.growths;
-        }
-        if (want->result.size == before.size) {
-            ++tally_.refusals; // nothing could be appended
-        }
-        *real = got; // vec = add_back(&vec, x), as both editions allow
+        counted(op);
+        check_outcome(op, real, got, before, storage_before, *want);
     }
 
     void run_removal(const Op& op, Vec8_t* real, model::Vec* mine) requires(E::removal) {
@@ -592,7 +968,7 @@ private:
                 return;
             }
             const Vec8_t got = E::clear(real);
-            ++tally_.checked;
+            counted(op);
             expect_fields("result", got, *want);
             if (real != nullptr && got.arr != real->arr) {
                 fail("clear's result does not share the vector's storage");
@@ -628,7 +1004,7 @@ private:
             ++tally_.skipped;
             return;
         }
-        ++tally_.checked;
+        counted(op);
         if (!*want) {
             ++tally_.refusals;
         }
@@ -685,7 +1061,7 @@ private:
             ++tally_.skipped;
             return;
         }
-        ++tally_.checked;
+        counted(op);
         if (got != *want) {
             std::ostringstream out;
             out << kind_name(op.kind) << " gave " << got << ", the model " << *want;
@@ -757,7 +1133,22 @@ private:
     std::uint64_t step_ = 0;
     const Op* op_ = nullptr;
     bool refuse_next_ = false;
+    bool refusing_ = false;
     Tally tally_;
+    // The bytes appends take from outside the vectors: enough for any
+    // request the model allows, at any of the offsets used. Made once: the
+    // fuzz target makes two harnesses per input.
+    static constexpr std::size_t buffer_offsets = 251;
+    static const std::vector<elem_t>& buffer() {
+        static const std::vector<elem_t> bytes = [] {
+            std::vector<elem_t> b(model::Allocator::largest + buffer_offsets);
+            for (std::size_t i = 0; i < b.size(); ++i) {
+                b[i] = static_cast<elem_t>(i * 131U + (i >> 8));
+            }
+            return b;
+        }();
+        return bytes;
+    }
 };
 
 } // namespace vec8::differential

@@ -32,8 +32,12 @@ struct Allocator {
     static constexpr std::size_t largest = std::size_t{1} << 20;
     // Set while the allocator is made to refuse every request (fault runs).
     bool refuse = false;
+    // The requests decided since the checks last reset it: the allocations
+    // the library must attempt, no more and no fewer.
+    mutable unsigned asked = 0;
 
     Grant decide(std::size_t bytes) const {
+        ++asked;
         if (bytes >= impossible || refuse) {
             return Grant::no;
         }
@@ -81,6 +85,12 @@ struct Vec {
         bytes[at] = value;
         known[at] = 1;
         mark(at, at + 1);
+    }
+    // Byte `from` copied to `to`, known only if the original was.
+    void copy(std::size_t to, std::size_t from) {
+        bytes[to] = bytes[from];
+        known[to] = known[from];
+        mark(to, to + 1);
     }
     void zero(std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
@@ -192,6 +202,9 @@ struct Append {
     Fields caller;
     Fields result;
     Storage storage = Storage::same;
+    // Set when the call changed nothing though it was asked to: a refusal,
+    // or a growth that failed.
+    bool refused = false;
 };
 
 // add_back(vec, value); `vec` becomes the vector to use from now on (in the
@@ -203,7 +216,7 @@ inline std::optional<Append> add_back(Edition edition, Vec* vec, std::int8_t val
     }
     Fields& f = vec->fields;
     const Fields before = f;
-    const Append unchanged{before, before, Append::Storage::same};
+    const Append unchanged{before, before, Append::Storage::same, true};
     if (f.storage && f.size < f.capacity) {
         // Room left: one store at position size, in place, in both editions.
         if (f.size >= vec->real()) {
@@ -292,7 +305,7 @@ inline std::optional<bool> erase(Vec* vec, std::int32_t index) {
     }
     const auto at = static_cast<std::size_t>(index);
     for (std::size_t i = at; i + 1 < f.size; ++i) {
-        vec->store(i, vec->bytes[i + 1]);
+        vec->copy(i, i + 1);
     }
     vec->store(f.size - 1, 0);
     --f.size;
@@ -312,7 +325,7 @@ inline std::optional<bool> erase(Vec* vec, std::int32_t start, std::int32_t end)
     const auto first = static_cast<std::size_t>(start);
     const auto count = static_cast<std::size_t>(end) - first;
     for (std::size_t i = first; i + count < f.size; ++i) {
-        vec->store(i, vec->bytes[i + count]);
+        vec->copy(i, i + count);
     }
     vec->zero(f.size - count, f.size);
     f.size -= count;
@@ -352,10 +365,11 @@ inline std::optional<std::int8_t> read(const Vec& vec, std::int64_t position) {
     if (position < 0 || static_cast<std::uint64_t>(position) >= vec.readable()) {
         return std::int8_t{-4};
     }
-    if (static_cast<std::uint64_t>(position) >= vec.real()) {
-        return std::nullopt;
+    const auto at = static_cast<std::size_t>(position);
+    if (at >= vec.real() || vec.known[at] == 0) {
+        return std::nullopt; // outside the storage, or a byte realloc left
     }
-    return vec.bytes[static_cast<std::size_t>(position)];
+    return vec.bytes[at];
 }
 
 // The last position: the low 32 bits of the size, minus one, as a signed
@@ -407,6 +421,336 @@ inline std::int32_t end(const Vec* vec) {
 
 inline std::int32_t empty(const Vec* vec) {
     return vec != nullptr && vec->fields.size > 0 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// The bulk operations, get and view.
+
+// Where the bytes of an append or insert come from: nowhere (a null pointer),
+// a buffer of the caller's, or the vector's own storage from `offset` on.
+struct Source {
+    enum class From { null, buffer, own };
+    From from = From::null;
+    const std::int8_t* buffer = nullptr;
+    std::size_t offset = 0;
+};
+
+// The bytes a source holds before the call, each with whether its value is
+// known: what the caller means, even when the call moves them.
+struct Taken {
+    std::vector<std::int8_t> bytes;
+    std::vector<std::uint8_t> known;
+};
+
+// The `n` bytes of `source`; none when they are not all really there. A run
+// of the vector's own storage must lie inside its capacity too: past it, the
+// record says there is no storage, and a growth may write there first.
+inline std::optional<Taken> take(const Vec& vec, const Source& source, std::size_t n) {
+    Taken t;
+    if (source.from == Source::From::buffer) {
+        t.bytes.assign(source.buffer, source.buffer + n);
+        t.known.assign(n, 1);
+        return t;
+    }
+    const std::size_t limit = std::min(vec.real(), vec.fields.capacity);
+    if (source.from != Source::From::own || source.offset > limit || n > limit - source.offset) {
+        return std::nullopt;
+    }
+    const auto from = static_cast<std::ptrdiff_t>(source.offset);
+    const auto to = static_cast<std::ptrdiff_t>(source.offset + n);
+    t.bytes.assign(vec.bytes.begin() + from, vec.bytes.begin() + to);
+    t.known.assign(vec.known.begin() + from, vec.known.begin() + to);
+    return t;
+}
+
+// Writes taken bytes at position `at`.
+inline void put(Vec& vec, std::size_t at, const Taken& t) {
+    for (std::size_t i = 0; i < t.bytes.size(); ++i) {
+        vec.bytes[at + i] = t.bytes[i];
+        vec.known[at + i] = t.known[i];
+    }
+    vec.mark(at, at + t.bytes.size());
+}
+
+// The first capacity of an edition's sequence, and the least capacity of that
+// sequence that holds `size` (what shrink_to_fit aims at).
+inline std::size_t first_capacity(Edition edition) {
+    return edition == Edition::inplace ? 1024 : 4;
+}
+
+// How a call that needs `need` positions gets them, for a record that has or
+// lacks storage: the capacity it ends with, or none when the growth cannot be
+// made (the capacity would not fit in size_t). A record with storage and room
+// keeps its capacity; one without storage obtains storage of its capacity
+// when that holds `need`, else grows.
+inline std::optional<std::size_t> room_for(Edition edition, const Fields& f, std::size_t need) {
+    if (need <= f.capacity) {
+        return f.capacity;
+    }
+    return grown(edition, f.capacity, need);
+}
+
+// The storage of `vec` made to hold `capacity` positions, in place or in a new
+// record; the caller's record keeps its fields in the copying edition. Bytes
+// the record claims past its old capacity and below its size read 0 when
+// `claimed_zero` is set. None when the old bytes to keep are not all there.
+// Runs only after the allocation was granted.
+inline std::optional<Append> regrow(Edition edition, Vec* vec, std::size_t capacity,
+                                    bool claimed_zero) {
+    Fields& f = vec->fields;
+    const Fields before = f;
+    if (edition == Edition::inplace) {
+        if (!f.storage) {
+            vec->take_zeroed(capacity);
+        } else {
+            // realloc keeps the bytes the block really has; the rest are
+            // whatever it hands back.
+            vec->resize_storage(capacity);
+            if (f.size > f.capacity) {
+                // Positions the size claimed past the old capacity: 0, or
+                // left to the call (when their value is not promised).
+                const std::size_t to = std::min(f.size, capacity);
+                if (claimed_zero) {
+                    vec->zero(f.capacity, to);
+                } else {
+                    std::fill(vec->known.begin() + static_cast<std::ptrdiff_t>(f.capacity),
+                              vec->known.begin() + static_cast<std::ptrdiff_t>(to), 0);
+                }
+            }
+        }
+        f.capacity = capacity;
+        return Append{f, f, Append::Storage::same};
+    }
+    // Copying: a zeroed block, the held bytes copied into it, the old released.
+    const std::size_t kept = std::min({f.size, f.capacity, capacity});
+    if (f.storage && kept > vec->real()) {
+        return std::nullopt;
+    }
+    Vec next;
+    next.take_zeroed(capacity);
+    if (f.storage) {
+        std::copy_n(vec->bytes.begin(), kept, next.bytes.begin());
+        std::copy_n(vec->known.begin(), kept, next.known.begin());
+    }
+    next.fields = Fields{true, f.size, capacity};
+    *vec = std::move(next);
+    return Append{before, vec->fields, Append::Storage::fresh};
+}
+
+// append(vec, source, n) in either edition; `vec` becomes the vector to use
+// from now on. None when outside the contract.
+inline std::optional<Append> append(Edition edition, Vec* vec, const Source& source, std::size_t n,
+                                    const Allocator& alloc) {
+    if (vec == nullptr) {
+        return Append{Fields{}, Fields{}, Append::Storage::same};
+    }
+    Fields& f = vec->fields;
+    const Fields before = f;
+    if (n == 0) {
+        return Append{before, before, Append::Storage::same};
+    }
+    const Append unchanged{before, before, Append::Storage::same, true};
+    if (source.from == Source::From::null || f.size > SIZE_MAX - n) {
+        return unchanged;
+    }
+    const std::size_t need = f.size + n;
+    // The source is read only once the call is known to go ahead, and before
+    // anything moves.
+    if (f.storage && need <= f.capacity) {
+        const auto taken = need <= vec->real() ? take(*vec, source, n) : std::nullopt;
+        if (!taken) {
+            return std::nullopt;
+        }
+        put(*vec, f.size, *taken);
+        f.size = need;
+        return Append{f, f, Append::Storage::same};
+    }
+    const auto capacity = room_for(edition, f, need);
+    if (!capacity) {
+        return unchanged;
+    }
+    const Grant grant = alloc.decide(*capacity);
+    if (grant != Grant::yes) {
+        return grant == Grant::no ? std::optional<Append>(unchanged) : std::nullopt;
+    }
+    const auto taken = take(*vec, source, n);
+    if (!taken) {
+        return std::nullopt;
+    }
+    auto done = regrow(edition, vec, *capacity, true);
+    if (!done) {
+        return std::nullopt;
+    }
+    put(*vec, vec->fields.size, *taken);
+    vec->fields.size = need;
+    done->result = vec->fields;
+    if (edition == Edition::inplace) {
+        done->caller = vec->fields;
+    }
+    return done;
+}
+
+// reserve(vec, n) in either edition.
+inline std::optional<Append> reserve(Edition edition, Vec* vec, std::size_t n,
+                                     const Allocator& alloc) {
+    if (vec == nullptr) {
+        return Append{Fields{}, Fields{}, Append::Storage::same};
+    }
+    const Fields before = vec->fields;
+    const Append same{before, before, Append::Storage::same};
+    if (n == 0 || (before.storage && n <= before.capacity)) {
+        return same;
+    }
+    const auto capacity = room_for(edition, before, n);
+    Append unchanged = same;
+    unchanged.refused = true;
+    if (!capacity) {
+        return unchanged;
+    }
+    const Grant grant = alloc.decide(*capacity);
+    if (grant != Grant::yes) {
+        return grant == Grant::no ? std::optional<Append>(unchanged) : std::nullopt;
+    }
+    // Bytes a hand-made size claims past the old capacity are left as the
+    // growth leaves them: unknown in place, 0 in a new block.
+    return regrow(edition, vec, *capacity, false);
+}
+
+// resize(vec, n), in place.
+inline std::optional<Append> resize(Vec* vec, std::size_t n, const Allocator& alloc) {
+    if (vec == nullptr) {
+        return Append{Fields{}, Fields{}, Append::Storage::same};
+    }
+    Fields& f = vec->fields;
+    const Fields before = f;
+    if (n <= f.size) {
+        // Shrinking (or staying): the vacated slots the storage has read 0.
+        if (f.storage) {
+            const std::size_t to = std::min(f.size, f.capacity);
+            const std::size_t from = std::min(n, to);
+            if (to > vec->real()) {
+                return std::nullopt;
+            }
+            vec->zero(from, to);
+        }
+        f.size = n;
+        return Append{f, f, Append::Storage::same};
+    }
+    if (f.storage && n <= f.capacity) {
+        if (n > vec->real()) {
+            return std::nullopt;
+        }
+        vec->zero(f.size, n);
+        f.size = n;
+        return Append{f, f, Append::Storage::same};
+    }
+    const Append unchanged{before, before, Append::Storage::same, true};
+    const auto capacity = room_for(Edition::inplace, f, n);
+    if (!capacity) {
+        return unchanged;
+    }
+    const Grant grant = alloc.decide(*capacity);
+    if (grant != Grant::yes) {
+        return grant == Grant::no ? std::optional<Append>(unchanged) : std::nullopt;
+    }
+    const std::size_t held = std::min(f.size, f.capacity);
+    regrow(Edition::inplace, vec, *capacity, false);
+    vec->zero(held, n);
+    f.size = n;
+    return Append{f, f, Append::Storage::same};
+}
+
+// insert(vec, index, source, n), in place: true when the call returns `vec`,
+// false when it returns null. None when outside the contract.
+inline std::optional<bool> insert(Vec* vec, std::int32_t index, const Source& source, std::size_t n,
+                                  const Allocator& alloc) {
+    if (vec == nullptr || index < 0 || static_cast<std::size_t>(index) > vec->fields.size) {
+        return false;
+    }
+    Fields& f = vec->fields;
+    if (n == 0) {
+        return true;
+    }
+    if (source.from == Source::From::null || f.size > SIZE_MAX - n) {
+        return false;
+    }
+    const std::size_t need = f.size + n;
+    const auto at = static_cast<std::size_t>(index);
+    std::optional<Taken> taken;
+    if (f.storage && need <= f.capacity) {
+        if (need > vec->real() || !(taken = take(*vec, source, n))) {
+            return std::nullopt;
+        }
+    } else {
+        const auto capacity = room_for(Edition::inplace, f, need);
+        if (!capacity) {
+            return false;
+        }
+        const Grant grant = alloc.decide(*capacity);
+        if (grant != Grant::yes) {
+            return grant == Grant::no ? std::optional<bool>(false) : std::nullopt;
+        }
+        if (!(taken = take(*vec, source, n))) {
+            return std::nullopt;
+        }
+        regrow(Edition::inplace, vec, *capacity, true);
+    }
+    for (std::size_t i = f.size; i > at; --i) {
+        vec->copy(i - 1 + n, i - 1);
+    }
+    put(*vec, at, *taken);
+    f.size = need;
+    return true;
+}
+
+// shrink_to_fit(vec) in either edition.
+inline std::optional<Append> shrink_to_fit(Edition edition, Vec* vec, const Allocator& alloc) {
+    if (vec == nullptr) {
+        return Append{Fields{}, Fields{}, Append::Storage::same};
+    }
+    Fields& f = vec->fields;
+    const Fields before = f;
+    const Append same{before, before, Append::Storage::same};
+    const auto target = least_doubling(first_capacity(edition), f.size);
+    if (!f.storage || !target || *target >= f.capacity) {
+        return same;
+    }
+    Append unchanged = same;
+    unchanged.refused = true;
+    const Grant grant = alloc.decide(*target);
+    if (grant != Grant::yes) {
+        return grant == Grant::no ? std::optional<Append>(unchanged) : std::nullopt;
+    }
+    if (edition == Edition::inplace) {
+        vec->resize_storage(*target);
+        f.capacity = *target;
+        return Append{f, f, Append::Storage::same};
+    }
+    return regrow(edition, vec, *target, false);
+}
+
+// What get(vec, index) answers: the element, or nothing (`found` unset).
+// `outside` when the call is outside the contract, or reads a byte whose
+// value the model does not know.
+struct Lookup {
+    bool outside = false;
+    bool found = false;
+    std::int8_t value = 0;
+};
+
+inline Lookup get(const Vec* vec, std::size_t index) {
+    if (vec == nullptr || !vec->fields.storage || index >= vec->readable()) {
+        return Lookup{};
+    }
+    if (index >= vec->real() || vec->known[index] == 0) {
+        return Lookup{true, false, 0};
+    }
+    return Lookup{false, true, vec->bytes[index]};
+}
+
+// The length of view(vec): the readable positions, 0 without storage.
+inline std::size_t view_length(const Vec* vec) {
+    return vec == nullptr || !vec->fields.storage ? 0 : vec->readable();
 }
 
 } // namespace vec8::model

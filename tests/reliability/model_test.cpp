@@ -4,12 +4,15 @@
 // Each run draws a fresh seed and prints it; to replay one, set
 // VEC8_MODEL_SEED=<seed>. VEC8_MODEL_OPERATIONS sets the number of operations
 // per edition (default ten million).
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -63,8 +66,39 @@ template <class E> void agrees_with_model() {
               << t.growths << " growths, " << t.refusals << " refusals, " << t.refused
               << " operations with every allocation failing, largest size " << t.largest << ", "
               << took.count() << " s\n";
+    std::cout << "  by kind (checked/with failing allocations/growths):";
+    for (std::size_t k = 0; k < kind_count; ++k) {
+        if (t.by_kind[k] != 0) {
+            std::cout << ' ' << kind_name(static_cast<Kind>(k)) << ' ' << t.by_kind[k] << '/'
+                      << t.by_kind_refused[k] << '/' << t.by_kind_grown[k];
+        }
+    }
+    std::cout << '\n';
     testing::Test::RecordProperty("seed", std::to_string(s));
     testing::Test::RecordProperty("operations", std::to_string(t.checked));
+    // A full run reaches every operation of the edition, each of those that
+    // allocate also with every allocation failing, and each that grows does
+    // (a run of appends counts as its add_backs).
+    if (count < 1'000'000) {
+        return;
+    }
+    for (std::size_t k = 0; k < kind_count; ++k) {
+        const auto kind = static_cast<Kind>(k);
+        if (kind == Kind::refuse || kind == Kind::append_run ||
+            (!E::removal &&
+             (kind == Kind::erase_one || kind == Kind::erase_range || kind == Kind::clear)) ||
+            (!E::editing && (kind == Kind::insert || kind == Kind::resize))) {
+            continue;
+        }
+        EXPECT_NE(t.by_kind[k], 0U) << kind_name(kind) << "; seed " << s;
+        const bool allocates = kind == Kind::add_back || kind == Kind::append ||
+                               kind == Kind::insert || kind == Kind::reserve ||
+                               kind == Kind::resize || kind == Kind::shrink_to_fit;
+        if (allocates) {
+            EXPECT_NE(t.by_kind_refused[k], 0U) << kind_name(kind) << "; seed " << s;
+            EXPECT_NE(t.by_kind_grown[k], 0U) << kind_name(kind) << "; seed " << s;
+        }
+    }
 }
 
 TEST(Model, InplaceEditionAgrees) {
@@ -137,10 +171,92 @@ struct GrowthDropsValueAtCapacityZero : Copying {
     }
 };
 
-template <class E> void is_caught() {
+// Whether the n bytes at `bytes` lie in the storage the record claims.
+bool inside(const vec8::Vec8_t* vec, const vec8::elem_t* bytes, std::size_t n) {
+    const auto at = reinterpret_cast<std::uintptr_t>(bytes);
+    const auto arr = reinterpret_cast<std::uintptr_t>(vec->arr);
+    return vec->arr != nullptr && at >= arr && at - arr < vec->capacity &&
+           n <= vec->capacity - (at - arr);
+}
+
+// An append from the vector's own storage that grows reads the source where
+// it was: the released block, whose bytes are no longer the caller's (here,
+// each byte with its bits flipped, so that the fault shows every time).
+struct AppendReadsMovedSource : Inplace {
+    static vec8::Vec8_t append(vec8::Vec8_t* vec, const vec8::elem_t* bytes, std::size_t n) {
+        if (vec != nullptr && n > 0 && inside(vec, bytes, n) && vec->size <= vec->capacity &&
+            n > vec->capacity - vec->size) {
+            std::vector<vec8::elem_t> stale(bytes, bytes + n);
+            for (vec8::elem_t& b : stale) {
+                b = static_cast<vec8::elem_t>(~b);
+            }
+            return Inplace::append(vec, stale.data(), n);
+        }
+        return Inplace::append(vec, bytes, n);
+    }
+};
+
+// A resize that grows by reallocation zeroes only the bytes below the old
+// capacity and leaves what realloc handed back in the rest (here, a pattern
+// realloc may well leave).
+struct ResizeLeavesReallocBytes : Inplace {
+    static vec8::Vec8_t resize(vec8::Vec8_t* vec, std::size_t n) {
+        const vec8::Vec8_t before = vec != nullptr ? *vec : vec8::Vec8_t{nullptr, 0, 0};
+        const vec8::Vec8_t got = Inplace::resize(vec, n);
+        const std::size_t from = std::max(before.capacity, before.size);
+        if (before.arr != nullptr && got.capacity > before.capacity && got.size == n && n > from) {
+            std::memset(got.arr + from, 0xA5, n - from);
+        }
+        return got;
+    }
+};
+
+// An insert before any held position lands one place too far.
+struct InsertOffByOne : Inplace {
+    static vec8::Vec8_t* insert(vec8::Vec8_t* vec, std::int32_t index, const vec8::elem_t* bytes,
+                                std::size_t n) {
+        if (vec != nullptr && index >= 0 && static_cast<std::size_t>(index) < vec->size) {
+            return Inplace::insert(vec, index + 1, bytes, n);
+        }
+        return Inplace::insert(vec, index, bytes, n);
+    }
+};
+
+// An append with room left that reallocates anyway, to the same capacity: no
+// field or byte shows it, only the allocation it should not have made.
+struct AppendReallocatesWithRoom : Inplace {
+    static vec8::Vec8_t append(vec8::Vec8_t* vec, const vec8::elem_t* bytes, std::size_t n) {
+        if (vec != nullptr && vec->arr != nullptr && n > 0 && vec->size <= vec->capacity &&
+            n <= vec->capacity - vec->size && !inside(vec, bytes, n)) {
+            void* moved = std::realloc(vec->arr, vec->capacity);
+            if (moved != nullptr) {
+                vec->arr = static_cast<vec8::elem_t*>(moved);
+            }
+        }
+        return Inplace::append(vec, bytes, n);
+    }
+};
+
+// A reserve that takes a record without storage for one that needs nothing.
+struct ReserveIgnoresNullStorage : Copying {
+    [[nodiscard]] static vec8::Vec8_t reserve(vec8::Vec8_t* vec, std::size_t n) {
+        if (vec != nullptr && vec->arr == nullptr) {
+            return *vec;
+        }
+        return Copying::reserve(vec, n);
+    }
+};
+
+// `operation`, when given, is the kind of operation the fault must be caught
+// at: the check right after the faulty call, not some later one.
+template <class E> void is_caught(const char* operation = nullptr) {
     Harness<E> harness;
     const std::string failure = run(harness, seed(), 1'000'000);
     EXPECT_NE(failure, "") << "seed " << seed();
+    if (operation != nullptr) {
+        EXPECT_NE(failure.find(std::string("(") + operation + " on vector"), std::string::npos)
+            << failure << "; seed " << seed();
+    }
 }
 
 TEST(Model, CatchesPlantedFaults) {
@@ -148,6 +264,11 @@ TEST(Model, CatchesPlantedFaults) {
     is_caught<ClearIgnoresNullStorage>();
     is_caught<RangeEraseRefusesEndAtSize>();
     is_caught<GrowthDropsValueAtCapacityZero>();
+    is_caught<AppendReadsMovedSource>("append");
+    is_caught<ResizeLeavesReallocBytes>("resize");
+    is_caught<InsertOffByOne>("insert");
+    is_caught<AppendReallocatesWithRoom>("append");
+    is_caught<ReserveIgnoresNullStorage>("reserve");
 }
 
 } // namespace
