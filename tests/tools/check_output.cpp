@@ -1,12 +1,18 @@
 // check_output: runs a program and compares its standard output, line by line,
 // with an expected text, and its exit status with the one expected.
 //
-//   check_output [--status N | --abnormal] [--stderr-has TEXT] EXPECTED -- COMMAND...
+//   check_output [--status N | --abnormal] [--stderr-has TEXT] [--timed TEXT]
+//                EXPECTED -- COMMAND...
 //
 // In EXPECTED, "{n}" stands for one measured figure (an integer or decimal,
 // optionally signed, or inf/nan) and "{*}" for the rest of the line; every
 // other character must match exactly. The first difference is reported with
 // its line number. --abnormal expects the program to die from a signal.
+//
+// --timed TEXT: a check whose line contains TEXT judges a time, which says
+// nothing about the code when the build is instrumented. Its "[PASS]" may then
+// read "[FAIL]"; every such check moves one count from the expected summary's
+// "Passed: N" to its "Failed: N", and an expected status of 0 becomes 1.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <sys/select.h>
@@ -54,6 +61,42 @@ std::size_t figure_length(std::string_view text) {
         }
     }
     return i;
+}
+
+constexpr std::string_view pass_mark = "[PASS] ";
+constexpr std::string_view fail_mark = "[FAIL] ";
+
+// A timed check that failed: the expected "[PASS]" line with "[FAIL]" in front.
+bool is_failed_timed_check(std::string_view expected, std::string_view actual,
+                           const std::vector<std::string>& timed) {
+    if (!expected.starts_with(pass_mark) || !actual.starts_with(fail_mark) ||
+        expected.substr(pass_mark.size()) != actual.substr(fail_mark.size())) {
+        return false;
+    }
+    for (const std::string& text : timed) {
+        if (expected.find(text) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The expected summary line once `moved` checks have failed instead of passing.
+std::string moved_summary(const std::string& expected, int moved) {
+    if (moved == 0) {
+        return expected;
+    }
+    for (auto [label, sign] : {std::pair{std::string_view{"Passed: "}, -1},
+                               std::pair{std::string_view{"Failed: "}, 1}}) {
+        if (!expected.starts_with(label)) {
+            continue;
+        }
+        const std::string_view count = std::string_view{expected}.substr(label.size());
+        if (!count.empty() && figure_length(count) == count.size()) {
+            return std::string{label} + std::to_string(std::atoi(count.data()) + sign * moved);
+        }
+    }
+    return expected;
 }
 
 bool line_matches(std::string_view pattern, std::string_view line) {
@@ -157,7 +200,7 @@ Run run(char** argv) {
 
 int usage() {
     std::cerr << "usage: check_output [--status N | --abnormal] [--stderr-has TEXT] "
-                 "EXPECTED -- COMMAND...\n";
+                 "[--timed TEXT] EXPECTED -- COMMAND...\n";
     return 2;
 }
 
@@ -167,6 +210,7 @@ int main(int argc, char** argv) {
     int want_status = 0;
     bool want_abnormal = false;
     std::vector<std::string> stderr_has;
+    std::vector<std::string> timed;
     std::string expected_path;
     int i = 1;
     for (; i < argc; ++i) {
@@ -181,6 +225,8 @@ int main(int argc, char** argv) {
             want_abnormal = true;
         } else if (arg == "--stderr-has" && i + 1 < argc) {
             stderr_has.emplace_back(argv[++i]);
+        } else if (arg == "--timed" && i + 1 < argc) {
+            timed.emplace_back(argv[++i]);
         } else {
             expected_path = arg;
         }
@@ -198,13 +244,20 @@ int main(int argc, char** argv) {
 
     const Run result = run(argv + i);
     int failures = 0;
+    int failed_timed = 0;
 
     const auto expected = split_lines(expected_text.str());
     const auto actual = split_lines(result.out);
     const std::size_t common = expected.size() < actual.size() ? expected.size() : actual.size();
     for (std::size_t line = 0; line < common; ++line) {
-        if (!line_matches(expected[line], actual[line])) {
-            std::cerr << "line " << line + 1 << " differs\n  expected: " << expected[line]
+        if (is_failed_timed_check(expected[line], actual[line], timed)) {
+            std::cout << "timed check failed, accepted: " << actual[line] << "\n";
+            ++failed_timed;
+            continue;
+        }
+        const std::string pattern = moved_summary(expected[line], failed_timed);
+        if (!line_matches(pattern, actual[line])) {
+            std::cerr << "line " << line + 1 << " differs\n  expected: " << pattern
                       << "\n  actual:   " << actual[line] << "\n";
             ++failures;
             break;
@@ -224,6 +277,9 @@ int main(int argc, char** argv) {
         ++failures;
     }
 
+    if (failed_timed > 0 && want_status == 0) {
+        want_status = 1;
+    }
     if (want_abnormal) {
         if (!WIFSIGNALED(result.status)) {
             std::cerr << "expected an abnormal end, got exit status "
