@@ -4,7 +4,8 @@
 //                     both editions, std::vector<int8_t> and std::string (no
 //                     reserve), and the write limit: one memset of N bytes
 //                     into a fresh block, huge pages requested as the library
-//                     requests them
+//                     requests them; N = 16, 256, 4 KiB, 64 KiB, 1 MiB,
+//                     10 MiB, 10^8 and 10^9
 //   erase_front/...   removal at index 0 of a 500000-byte vector
 //   clear/...         zeroing 10^6 held bytes
 //
@@ -109,9 +110,15 @@ void append_memset(benchmark::State& state) {
     count_bytes(state);
 }
 
+// The size sweep: a vector that never grows (16 bytes), sizes the allocator
+// serves from its heap, sizes that get mappings of their own (above its mmap
+// threshold, which moves between 128 KiB and 32 MiB as blocks are released),
+// and the huge-page sizes up to 10^9. Nanoseconds, so that the small sizes
+// keep their figures.
 void append_sizes(benchmark::internal::Benchmark* bench) {
-    bench->Unit(benchmark::kMillisecond)->UseRealTime();
-    for (const std::int64_t n : {1'000'000LL, 100'000'000LL, 1'000'000'000LL}) {
+    bench->Unit(benchmark::kNanosecond)->UseRealTime();
+    for (const std::int64_t n : {16LL, 256LL, 4LL << 10, 64LL << 10, 1LL << 20, 10LL << 20,
+                                 100'000'000LL, 1'000'000'000LL}) {
         bench->Arg(n);
     }
 }

@@ -1,0 +1,288 @@
+// Speed of the bulk operations, side by side in one run (linked into
+// vec8_perf, whose main() runs them with the others):
+//   bulk/<edition>_one/N      one append of N bytes into a new vector
+//   bulk/<edition>_chunks/N   the same N bytes appended 4096 at a time, the
+//                             shape of reading a file into a vector
+//   bulk/std_vector_chunks/N  std::vector<int8_t>::insert(end, first, last)
+//                             with the same chunks, no reserve
+//   bulk/memcpy_limit/N       the write limit: malloc of N bytes and one
+//                             memcpy from the same source, huge pages
+//                             requested as the library requests them
+//   bulk/memcpy_chunks/N      the same block filled by one memcpy per chunk:
+//                             the limit of the chunked shape, without growth
+//   bulk/reserve_<kind>/N     reserve(N), then N single appends (both
+//                             editions: vec = add_back(&vec, x); std::vector:
+//                             reserve and push_back)
+//
+// Every kind reads the same source, one buffer allocated and filled before
+// any timing, and every timed iteration includes the release of what it
+// built, as the append benchmarks do. The chunks are consecutive slices of the
+// source, so every kind reads the same bytes from the same memory.
+//
+// Memory at its peak (N = 10^9): the 1 GB source plus the vector's growth,
+// about 2.6 GB for std::vector and the copying edition, which hold the old and
+// the new block at once.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <vec8/copying.hpp>
+#include <vec8/inplace.hpp>
+
+#include "growth.hpp"
+
+namespace {
+
+using vec8::elem_t;
+using vec8::Vec8_t;
+
+constexpr std::size_t chunk_size = 4096;
+
+std::size_t count_of(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0));
+}
+
+void keep(const void* arr) {
+    benchmark::DoNotOptimize(arr);
+    benchmark::ClobberMemory();
+}
+
+void count_bytes(benchmark::State& state) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+// The bytes every kind appends: at least `n` of them, varied, already faulted
+// in. One buffer for the whole process, replaced by a larger one when a run
+// needs more, so that at most one is held at a time. Null if it cannot be had.
+const elem_t* source_of(std::size_t n) {
+    static elem_t* buffer = nullptr;
+    static std::size_t held = 0;
+    if (n <= held) {
+        return buffer;
+    }
+    std::free(buffer);
+    held = 0;
+    buffer = static_cast<elem_t*>(std::malloc(n));
+    if (buffer == nullptr) {
+        return nullptr;
+    }
+    vec8::growth::advise_huge_pages(buffer, n);
+    for (std::size_t i = 0; i < n; ++i) {
+        buffer[i] = static_cast<elem_t>(i * 131);
+    }
+    held = n;
+    return buffer;
+}
+
+// The source for this run, or null after marking the run as skipped.
+const elem_t* source_for(benchmark::State& state) {
+    const elem_t* bytes = source_of(count_of(state));
+    if (bytes == nullptr) {
+        state.SkipWithError("cannot allocate the source");
+    }
+    return bytes;
+}
+
+// A vector that ended short of `n` bytes had a growth fail.
+bool complete(benchmark::State& state, std::size_t size, std::size_t n) {
+    if (size != n) {
+        state.SkipWithError("a growth failed");
+        return false;
+    }
+    return true;
+}
+
+// ---- Appending a buffer ----------------------------------------------------
+
+template <Vec8_t (*create)(const Vec8_t*) noexcept,
+          Vec8_t (*append)(Vec8_t*, const elem_t*, std::size_t) noexcept>
+void one_vec8(benchmark::State& state) {
+    const std::size_t n = count_of(state);
+    const elem_t* src = source_for(state);
+    if (src == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        Vec8_t vec = create(nullptr);
+        vec = append(&vec, src, n);
+        keep(vec.arr);
+        const std::size_t size = vec.size;
+        vec8::destroy(&vec);
+        if (!complete(state, size, n)) {
+            break;
+        }
+    }
+    count_bytes(state);
+}
+
+template <Vec8_t (*create)(const Vec8_t*) noexcept,
+          Vec8_t (*append)(Vec8_t*, const elem_t*, std::size_t) noexcept>
+void chunks_vec8(benchmark::State& state) {
+    const std::size_t n = count_of(state);
+    const elem_t* src = source_for(state);
+    if (src == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        Vec8_t vec = create(nullptr);
+        for (std::size_t at = 0; at < n; at += chunk_size) {
+            vec = append(&vec, src + at, std::min(chunk_size, n - at));
+        }
+        keep(vec.arr);
+        const std::size_t size = vec.size;
+        vec8::destroy(&vec);
+        if (!complete(state, size, n)) {
+            break;
+        }
+    }
+    count_bytes(state);
+}
+
+void chunks_std_vector(benchmark::State& state) {
+    const std::size_t n = count_of(state);
+    const elem_t* src = source_for(state);
+    if (src == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<std::int8_t> bytes;
+        for (std::size_t at = 0; at < n; at += chunk_size) {
+            const elem_t* first = src + at;
+            bytes.insert(bytes.end(), first, first + std::min(chunk_size, n - at));
+        }
+        keep(bytes.data());
+    }
+    count_bytes(state);
+}
+
+// The write limit: the cost of copying N bytes into fresh memory at all.
+void memcpy_limit(benchmark::State& state) {
+    const std::size_t n = count_of(state);
+    const elem_t* src = source_for(state);
+    if (src == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        void* block = std::malloc(n);
+        if (block == nullptr) {
+            state.SkipWithError("malloc failed");
+            break;
+        }
+        vec8::growth::advise_huge_pages(block, n);
+        std::memcpy(block, src, n);
+        keep(block);
+        std::free(block);
+    }
+    count_bytes(state);
+}
+
+// The write limit in the chunks' shape: what the chunked appends would cost
+// if the vector never had to grow.
+void memcpy_chunks(benchmark::State& state) {
+    const std::size_t n = count_of(state);
+    const elem_t* src = source_for(state);
+    if (src == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        auto* block = static_cast<elem_t*>(std::malloc(n));
+        if (block == nullptr) {
+            state.SkipWithError("malloc failed");
+            break;
+        }
+        vec8::growth::advise_huge_pages(block, n);
+        for (std::size_t at = 0; at < n; at += chunk_size) {
+            std::memcpy(block + at, src + at, std::min(chunk_size, n - at));
+        }
+        keep(block);
+        std::free(block);
+    }
+    count_bytes(state);
+}
+
+void buffer_sizes(benchmark::internal::Benchmark* bench) {
+    bench->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (std::int64_t n = 10'000; n <= 1'000'000'000; n *= 10) {
+        bench->Arg(n);
+    }
+}
+
+BENCHMARK(one_vec8<vec8::inplace::create, vec8::inplace::append>)
+    ->Name("bulk/inplace_one")
+    ->Apply(buffer_sizes);
+BENCHMARK(one_vec8<vec8::copying::create, vec8::copying::append>)
+    ->Name("bulk/copying_one")
+    ->Apply(buffer_sizes);
+BENCHMARK(chunks_vec8<vec8::inplace::create, vec8::inplace::append>)
+    ->Name("bulk/inplace_chunks")
+    ->Apply(buffer_sizes);
+BENCHMARK(chunks_vec8<vec8::copying::create, vec8::copying::append>)
+    ->Name("bulk/copying_chunks")
+    ->Apply(buffer_sizes);
+BENCHMARK(chunks_std_vector)->Name("bulk/std_vector_chunks")->Apply(buffer_sizes);
+BENCHMARK(memcpy_limit)->Name("bulk/memcpy_limit")->Apply(buffer_sizes);
+BENCHMARK(memcpy_chunks)->Name("bulk/memcpy_chunks")->Apply(buffer_sizes);
+
+// ---- Reserve, then single appends ------------------------------------------
+
+// The byte appended at position i: varied, so no loop can become a memset.
+constexpr elem_t byte_at(std::size_t i) noexcept {
+    return static_cast<elem_t>(i);
+}
+
+// reserve and the loop exactly as a program writes them.
+template <Vec8_t (*create)(const Vec8_t*) noexcept,
+          Vec8_t (*reserve)(Vec8_t*, std::size_t) noexcept,
+          Vec8_t (*add_back)(Vec8_t*, elem_t) noexcept>
+void reserve_vec8(benchmark::State& state) {
+    const std::size_t n = count_of(state);
+    for (auto _ : state) {
+        Vec8_t vec = create(nullptr);
+        vec = reserve(&vec, n);
+        for (std::size_t i = 0; i < n; ++i) {
+            vec = add_back(&vec, byte_at(i));
+        }
+        keep(vec.arr);
+        const std::size_t size = vec.size;
+        vec8::destroy(&vec);
+        if (!complete(state, size, n)) {
+            break;
+        }
+    }
+    count_bytes(state);
+}
+
+void reserve_std_vector(benchmark::State& state) {
+    const std::size_t n = count_of(state);
+    for (auto _ : state) {
+        std::vector<std::int8_t> bytes;
+        bytes.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            bytes.push_back(byte_at(i));
+        }
+        keep(bytes.data());
+    }
+    count_bytes(state);
+}
+
+void reserve_sizes(benchmark::internal::Benchmark* bench) {
+    bench->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (const std::int64_t n : {1'000'000LL, 100'000'000LL, 1'000'000'000LL}) {
+        bench->Arg(n);
+    }
+}
+
+BENCHMARK(reserve_vec8<vec8::inplace::create, vec8::inplace::reserve, vec8::inplace::add_back>)
+    ->Name("bulk/reserve_inplace")
+    ->Apply(reserve_sizes);
+BENCHMARK(reserve_vec8<vec8::copying::create, vec8::copying::reserve, vec8::copying::add_back>)
+    ->Name("bulk/reserve_copying")
+    ->Apply(reserve_sizes);
+BENCHMARK(reserve_std_vector)->Name("bulk/reserve_std_vector")->Apply(reserve_sizes);
+
+} // namespace
