@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Checks that every C++ source is formatted (.clang-format) and that
+# Checks that every C and C++ source is formatted (.clang-format) and that
 # clang-tidy (.clang-tidy) finds nothing in the library and the support code.
 #   scripts/check-style.sh [BUILD_DIR with compile_commands.json]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/ci-clang}
 
-mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')
+mapfile -t sources < <(git ls-files '*.cpp' '*.hpp' '*.c' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 echo "format: ${#sources[@]} sources clean"
 

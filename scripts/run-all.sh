@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The main job: builds every program (release preset) and runs them one after
+# The main job: builds the library and every program (programs preset: no
+# tests, so CMake and a C++ compiler are all it needs) and runs them one after
 # another, in order, each report going to standard output; then one summary
 # line per program with its exit status and wall time.
 #   scripts/run-all.sh
 set -uo pipefail
 cd "$(dirname "$0")/.."
-build=build/release
-{ cmake --preset release && cmake --build --preset release -j "$(nproc)"; } >/dev/null || {
-    echo "build failed: run 'cmake --preset release && cmake --build --preset release'" >&2
+build=build/programs
+{ cmake --preset programs && cmake --build --preset programs -j "$(nproc)"; } >/dev/null || {
+    echo "build failed: run 'cmake --preset programs && cmake --build --preset programs'" >&2
     exit 1
 }
 
