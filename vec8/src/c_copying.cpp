@@ -12,14 +12,8 @@ std::int8_t* vec8_copying_create_storage(const Vec8_t* from, std::size_t* size,
     return copying::detail::create_storage(from, *size, *capacity);
 }
 
-Vec8_t vec8_copying_add_back_slow(Vec8_t vec, std::int8_t value) noexcept {
-    // The growth, then the store the C++ add_back makes inline.
-    Vec8_t cur = copying::detail::room_for_one(vec);
-    if (vec8::detail::has_room(cur)) {
-        cur.arr[cur.size] = value;
-        ++cur.size;
-    }
-    return cur;
+Vec8_t vec8_copying_room_for_one(Vec8_t vec) noexcept {
+    return copying::detail::room_for_one(vec);
 }
 
 Vec8_t vec8_copying_append(Vec8_t* vec, const std::int8_t* bytes, std::size_t n) noexcept {

@@ -12,14 +12,8 @@ std::int8_t* vec8_inplace_create_storage(const Vec8_t* from, std::size_t* size,
     return inplace::detail::create_storage(from, *size, *capacity);
 }
 
-Vec8_t vec8_inplace_add_back_slow(Vec8_t vec, std::int8_t value) noexcept {
-    // The growth, then the store the C++ add_back makes inline.
-    Vec8_t cur = inplace::detail::room_for_one(vec);
-    if (vec8::detail::has_room(cur)) {
-        cur.arr[cur.size] = value;
-        ++cur.size;
-    }
-    return cur;
+Vec8_t vec8_inplace_room_for_one(Vec8_t vec) noexcept {
+    return inplace::detail::room_for_one(vec);
 }
 
 Vec8_t* vec8_inplace_erase(Vec8_t* vec, std::int32_t index) noexcept {

@@ -104,10 +104,13 @@ typedef struct Vec8_t {
 #define VEC8_NODISCARD
 #endif
 
-#ifdef __GNUC__
-#define VEC8_LIKELY(condition) __builtin_expect(!!(condition), 1)
+// The hint on each test of add_back's slow path. clang needs it to keep the
+// slow path out of the append loop; gcc lays the loop out best without it (with
+// it, gcc copies the value into another register on every pass).
+#ifdef __clang__
+#define VEC8_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
 #else
-#define VEC8_LIKELY(condition) (condition)
+#define VEC8_UNLIKELY(condition) (condition)
 #endif
 
 // ---- Out-of-line parts of the inline functions below (not for direct use) ---
@@ -117,10 +120,13 @@ int8_t* vec8_inplace_create_storage(const Vec8_t* from, size_t* size,
                                     size_t* capacity) VEC8_NOEXCEPT;
 int8_t* vec8_copying_create_storage(const Vec8_t* from, size_t* size,
                                     size_t* capacity) VEC8_NOEXCEPT;
-// Appending when the vector is full or has no storage. By value in and out, so
-// that the caller's record need not live in memory.
-Vec8_t vec8_inplace_add_back_slow(Vec8_t vec, int8_t value) VEC8_NOEXCEPT;
-VEC8_NODISCARD Vec8_t vec8_copying_add_back_slow(Vec8_t vec, int8_t value) VEC8_NOEXCEPT;
+// The slow path of add_back: growth, or a record without storage. Returns the
+// record with room for one more element, or unchanged when it cannot have it.
+// By value in and out, so that the caller's record need not live in memory;
+// the byte itself is stored by the caller, so that its loop does not ready the
+// value as an argument on every pass.
+Vec8_t vec8_inplace_room_for_one(Vec8_t vec) VEC8_NOEXCEPT;
+VEC8_NODISCARD Vec8_t vec8_copying_room_for_one(Vec8_t vec) VEC8_NOEXCEPT;
 
 // ---- In-place edition -------------------------------------------------------
 // Capacity runs 1024, 2048, 4096, ...; a growth reallocates the caller's own
@@ -154,18 +160,20 @@ static inline Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXC
     Vec8_t cur = *vec;
     // One hint per test: a hint on the whole condition makes clang compute
     // the second test into a register on every pass.
-    if (VEC8_LIKELY(cur.size < cur.capacity) && VEC8_LIKELY(cur.arr != VEC8_NULL)) {
-        cur.arr[cur.size] = value;
-        vec->size = ++cur.size;
-        return cur;
+    if (VEC8_UNLIKELY(cur.arr == VEC8_NULL) || VEC8_UNLIKELY(cur.size >= cur.capacity)) {
+        // The slow path's argument is a record of its own, built from the
+        // fields: C compilers otherwise pass `cur` itself to the call, and its
+        // address keeps the caller's record in memory on every pass.
+        const Vec8_t arg = {cur.arr, cur.size, cur.capacity};
+        cur = vec8_inplace_room_for_one(arg);
+        *vec = cur;
+        if (cur.arr == VEC8_NULL || cur.size >= cur.capacity) {
+            return cur;
+        }
     }
-    // The slow path's argument and result are records of their own, built
-    // from the fields: C compilers otherwise pass `cur` itself to the call,
-    // and its address keeps the caller's record in memory on every pass.
-    const Vec8_t arg = {cur.arr, cur.size, cur.capacity};
-    const Vec8_t grown = vec8_inplace_add_back_slow(arg, value);
-    *vec = grown;
-    return grown;
+    cur.arr[cur.size] = value;
+    vec->size = ++cur.size;
+    return cur;
 }
 
 // Removes the element at `index`; the tail moves down and the vacated slot
@@ -251,15 +259,24 @@ VEC8_NODISCARD static inline Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t va
         return none;
     }
     Vec8_t cur = *vec;
-    if (VEC8_LIKELY(cur.size < cur.capacity) && VEC8_LIKELY(cur.arr != VEC8_NULL)) {
-        cur.arr[cur.size] = value;
-        vec->size = ++cur.size;
-        return cur;
+    // The size *vec is left with: one more when the byte goes into its own
+    // storage; as it was when a growth hands back a new record, so that *vec
+    // keeps describing the old storage. One store path for both keeps the
+    // caller's loop short.
+    size_t kept_size = cur.size + 1;
+    if (VEC8_UNLIKELY(cur.arr == VEC8_NULL) || VEC8_UNLIKELY(cur.size >= cur.capacity)) {
+        // A separate argument record, as in vec8_inplace_add_back.
+        const Vec8_t arg = {cur.arr, cur.size, cur.capacity};
+        kept_size = cur.size;
+        cur = vec8_copying_room_for_one(arg);
+        if (cur.arr == VEC8_NULL || cur.size >= cur.capacity) {
+            return cur;
+        }
     }
-    // Separate argument and result records, as in vec8_inplace_add_back.
-    const Vec8_t arg = {cur.arr, cur.size, cur.capacity};
-    const Vec8_t grown = vec8_copying_add_back_slow(arg, value);
-    return grown;
+    cur.arr[cur.size] = value;
+    ++cur.size;
+    vec->size = kept_size;
+    return cur;
 }
 
 // Appends the `n` bytes at `bytes` (which may lie in the vector: the old block
@@ -329,7 +346,7 @@ int32_t vec8_empty(const Vec8_t* vec) VEC8_NOEXCEPT;
 } // extern "C"
 #endif
 
-#undef VEC8_LIKELY
+#undef VEC8_UNLIKELY
 #undef VEC8_NULL
 #undef VEC8_NOEXCEPT
 
