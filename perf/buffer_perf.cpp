@@ -21,30 +21,21 @@
 
 #include <vec8/buffer.hpp>
 
+#include "perf_support.hpp"
+
 namespace {
 
 using vec8::elem_t;
 using vec8::Vec8_t;
 
-// As in vec8_perf.cpp: a varied byte, so the loop cannot become a memset.
-constexpr elem_t byte_at(std::size_t i) noexcept {
-    return static_cast<elem_t>(i);
-}
-
-// Makes the bytes behind `arr` observable; by value, so that neither the
-// record's nor the buffer's address escapes.
-void keep(const void* arr) {
-    benchmark::DoNotOptimize(arr);
-    benchmark::ClobberMemory();
-}
-
-void count_bytes(benchmark::State& state) {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
-}
+using vec8::perf::byte_at;
+using vec8::perf::count_bytes;
+using vec8::perf::count_of;
+using vec8::perf::keep;
 
 template <Vec8_t (*create)(const Vec8_t*) noexcept, Vec8_t (*add_back)(Vec8_t*, elem_t) noexcept>
 void append_free(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
+    const std::size_t n = count_of(state);
     for (auto _ : state) {
         Vec8_t vec = create(nullptr);
         for (std::size_t i = 0; i < n; ++i) {
@@ -59,7 +50,7 @@ void append_free(benchmark::State& state) {
 // A default-constructed buffer has no storage: its first push_back obtains
 // the edition's first block, as create does.
 template <class Buffer> void append_buffer(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
+    const std::size_t n = count_of(state);
     for (auto _ : state) {
         Buffer buf;
         for (std::size_t i = 0; i < n; ++i) {

@@ -35,6 +35,7 @@
 #include <vec8/inplace.hpp>
 
 #include "growth.hpp"
+#include "perf_support.hpp"
 
 namespace {
 
@@ -43,18 +44,10 @@ using vec8::Vec8_t;
 
 constexpr std::size_t chunk_size = 4096;
 
-std::size_t count_of(const benchmark::State& state) {
-    return static_cast<std::size_t>(state.range(0));
-}
-
-void keep(const void* arr) {
-    benchmark::DoNotOptimize(arr);
-    benchmark::ClobberMemory();
-}
-
-void count_bytes(benchmark::State& state) {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
-}
+using vec8::perf::byte_at;
+using vec8::perf::count_bytes;
+using vec8::perf::count_of;
+using vec8::perf::keep;
 
 // The bytes every kind appends: at least `n` of them, varied, already faulted
 // in. One buffer for the whole process, replaced by a larger one when a run
@@ -88,9 +81,14 @@ const elem_t* source_for(benchmark::State& state) {
     return bytes;
 }
 
-// A vector that ended short of `n` bytes had a growth fail.
-bool complete(benchmark::State& state, std::size_t size, std::size_t n) {
-    if (size != n) {
+// The end of every iteration of a vec8 kind: the result kept, then released.
+// False, with the run marked as skipped, when it ended short of `n` bytes: a
+// growth failed. The record comes by value, so that its address never leaves
+// the timed loop.
+bool released(benchmark::State& state, Vec8_t vec, std::size_t n) {
+    keep(vec.arr);
+    vec8::destroy(&vec);
+    if (vec.size != n) {
         state.SkipWithError("a growth failed");
         return false;
     }
@@ -110,10 +108,7 @@ void one_vec8(benchmark::State& state) {
     for (auto _ : state) {
         Vec8_t vec = create(nullptr);
         vec = append(&vec, src, n);
-        keep(vec.arr);
-        const std::size_t size = vec.size;
-        vec8::destroy(&vec);
-        if (!complete(state, size, n)) {
+        if (!released(state, vec, n)) {
             break;
         }
     }
@@ -133,10 +128,7 @@ void chunks_vec8(benchmark::State& state) {
         for (std::size_t at = 0; at < n; at += chunk_size) {
             vec = append(&vec, src + at, std::min(chunk_size, n - at));
         }
-        keep(vec.arr);
-        const std::size_t size = vec.size;
-        vec8::destroy(&vec);
-        if (!complete(state, size, n)) {
+        if (!released(state, vec, n)) {
             break;
         }
     }
@@ -230,11 +222,6 @@ BENCHMARK(memcpy_chunks)->Name("bulk/memcpy_chunks")->Apply(buffer_sizes);
 
 // ---- Reserve, then single appends ------------------------------------------
 
-// The byte appended at position i: varied, so no loop can become a memset.
-constexpr elem_t byte_at(std::size_t i) noexcept {
-    return static_cast<elem_t>(i);
-}
-
 // reserve and the loop exactly as a program writes them.
 template <Vec8_t (*create)(const Vec8_t*) noexcept,
           Vec8_t (*reserve)(Vec8_t*, std::size_t) noexcept,
@@ -247,10 +234,7 @@ void reserve_vec8(benchmark::State& state) {
         for (std::size_t i = 0; i < n; ++i) {
             vec = add_back(&vec, byte_at(i));
         }
-        keep(vec.arr);
-        const std::size_t size = vec.size;
-        vec8::destroy(&vec);
-        if (!complete(state, size, n)) {
+        if (!released(state, vec, n)) {
             break;
         }
     }

@@ -8,21 +8,16 @@
 #include <benchmark/benchmark.h>
 
 #include "c_loop.h"
+#include "perf_support.hpp"
 
 namespace {
 
-// Makes the bytes behind `arr` observable, as the C++ loop's keep() does.
-void keep_storage(const void* arr) {
-    benchmark::DoNotOptimize(arr);
-    benchmark::ClobberMemory();
-}
-
 template <void (*loop)(std::size_t, void (*)(const void*))> void append_c(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
+    const std::size_t n = vec8::perf::count_of(state);
     for (auto _ : state) {
-        loop(n, keep_storage);
+        loop(n, vec8::perf::keep);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    vec8::perf::count_bytes(state);
 }
 
 void c_sizes(benchmark::internal::Benchmark* bench) {

@@ -34,32 +34,17 @@
 #include <vec8/inplace.hpp>
 
 #include "growth.hpp"
+#include "perf_support.hpp"
 
 namespace {
 
 using vec8::elem_t;
 using vec8::Vec8_t;
 
-// The byte appended at position i: varied, so no loop can become a memset.
-constexpr elem_t byte_at(std::size_t i) noexcept {
-    return static_cast<elem_t>(i);
-}
-
-std::size_t count_of(const benchmark::State& state) {
-    return static_cast<std::size_t>(state.range(0));
-}
-
-// Makes the bytes behind `arr` observable. Takes the pointer by value: handing
-// the benchmark's barrier a field of the record itself would take the record's
-// address and push it out of registers, which is the very cost measured here.
-void keep(const void* arr) {
-    benchmark::DoNotOptimize(arr);
-    benchmark::ClobberMemory();
-}
-
-void count_bytes(benchmark::State& state) {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
-}
+using vec8::perf::byte_at;
+using vec8::perf::count_bytes;
+using vec8::perf::count_of;
+using vec8::perf::keep;
 
 // ---- Appending -------------------------------------------------------------
 
