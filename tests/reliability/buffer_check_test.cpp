@@ -21,23 +21,18 @@
 #include <vec8/buffer.hpp>
 
 #include "allocation_gate.hpp"
+#include "settings.hpp"
 
 namespace {
 
 using vec8::elem_t;
 using vec8::Vec8_t;
 
-std::uint64_t setting(const char* name, std::uint64_t fallback) {
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0') {
-        return fallback;
-    }
-    return std::strtoull(text, nullptr, 0);
-}
+using vec8::reliability::setting;
 
+// One seed for the whole process, printed with every failure.
 std::uint64_t seed() {
-    static const std::uint64_t chosen = setting(
-        "VEC8_BUFFER_SEED", (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}());
+    static const std::uint64_t chosen = vec8::reliability::seed_from("VEC8_BUFFER_SEED");
     return chosen;
 }
 

@@ -207,6 +207,65 @@ struct Append {
     bool refused = false;
 };
 
+// How a call that needs `need` positions gets them, for a record that has or
+// lacks storage: the capacity it ends with, or none when the growth cannot be
+// made (the capacity would not fit in size_t). A record with storage and room
+// keeps its capacity; one without storage obtains storage of its capacity
+// when that holds `need`, else grows.
+inline std::optional<std::size_t> room_for(Edition edition, const Fields& f, std::size_t need) {
+    if (need <= f.capacity) {
+        return f.capacity;
+    }
+    return grown(edition, f.capacity, need);
+}
+
+// The storage of `vec` made to hold `capacity` positions, in place or in a new
+// record; the caller's record keeps its fields in the copying edition. Bytes
+// the record claims past its old capacity and below its size read 0 when
+// `claimed_zero` is set. None when the old bytes to keep are not all there.
+// Runs only after the allocation was granted.
+inline std::optional<Append> regrow(Edition edition, Vec* vec, std::size_t capacity,
+                                    bool claimed_zero) {
+    Fields& f = vec->fields;
+    const Fields before = f;
+    if (edition == Edition::inplace) {
+        if (!f.storage) {
+            vec->take_zeroed(capacity);
+        } else {
+            // realloc keeps the bytes the block really has; the rest are
+            // whatever it hands back.
+            vec->resize_storage(capacity);
+            if (f.size > f.capacity) {
+                // Positions the size claimed past the old capacity: 0, or
+                // left to the call (when their value is not promised).
+                const std::size_t to = std::min(f.size, capacity);
+                if (claimed_zero) {
+                    vec->zero(f.capacity, to);
+                } else {
+                    std::fill(vec->known.begin() + static_cast<std::ptrdiff_t>(f.capacity),
+                              vec->known.begin() + static_cast<std::ptrdiff_t>(to), 0);
+                }
+            }
+        }
+        f.capacity = capacity;
+        return Append{f, f, Append::Storage::same};
+    }
+    // Copying: a zeroed block, the held bytes copied into it, the old released.
+    const std::size_t kept = std::min({f.size, f.capacity, capacity});
+    if (f.storage && kept > vec->real()) {
+        return std::nullopt;
+    }
+    Vec next;
+    next.take_zeroed(capacity);
+    if (f.storage) {
+        std::copy_n(vec->bytes.begin(), kept, next.bytes.begin());
+        std::copy_n(vec->known.begin(), kept, next.known.begin());
+    }
+    next.fields = Fields{true, f.size, capacity};
+    *vec = std::move(next);
+    return Append{before, vec->fields, Append::Storage::fresh};
+}
+
 // add_back(vec, value); `vec` becomes the vector to use from now on (in the
 // copying edition, the returned one). None when outside the contract.
 inline std::optional<Append> add_back(Edition edition, Vec* vec, std::int8_t value,
@@ -228,17 +287,11 @@ inline std::optional<Append> add_back(Edition edition, Vec* vec, std::int8_t val
     }
     // A full record needs a capacity that holds one more; a record without
     // storage but with room obtains storage of its own capacity.
-    std::size_t capacity = f.capacity;
-    if (f.size >= f.capacity) {
-        if (f.size == SIZE_MAX) {
-            return unchanged;
-        }
-        const auto next = grown(edition, f.capacity, f.size + 1);
-        if (!next) {
-            return unchanged;
-        }
-        capacity = *next;
+    const auto next = f.size == SIZE_MAX ? std::nullopt : room_for(edition, f, f.size + 1);
+    if (!next) {
+        return unchanged;
     }
+    const std::size_t capacity = *next;
     const Grant grant = alloc.decide(capacity);
     if (grant == Grant::no) {
         return unchanged;
@@ -246,44 +299,23 @@ inline std::optional<Append> add_back(Edition edition, Vec* vec, std::int8_t val
     if (grant == Grant::outside) {
         return std::nullopt;
     }
-    if (edition == Edition::inplace) {
-        if (!f.storage) {
-            vec->take_zeroed(capacity);
-        } else {
-            // Reallocation keeps the bytes the storage has; bytes the record
-            // claims beyond its old capacity become 0. A storage smaller than
-            // the capacity would hand realloc's unknown bytes to the caller.
-            if (vec->real() < f.capacity) {
-                return std::nullopt;
-            }
-            vec->resize_storage(capacity);
-            if (f.size > f.capacity) {
-                vec->zero(f.capacity, f.size);
-            }
-        }
-        f.capacity = capacity;
-        vec->store(f.size, value);
-        ++f.size;
-        return Append{f, f, Append::Storage::same};
-    }
-    // Copying: a new zero-filled block takes the bytes the old storage has
-    // (the size, bounded by the capacity) and the value after them; the old
-    // storage is released and the caller's record keeps its fields.
-    const std::size_t kept = std::min(f.size, f.capacity);
-    if (f.storage && kept > vec->real()) {
+    // In place, a storage smaller than the capacity would hand realloc's
+    // unknown bytes to the caller.
+    if (edition == Edition::inplace && f.storage && vec->real() < f.capacity) {
         return std::nullopt;
     }
-    Vec next;
-    next.take_zeroed(capacity);
-    if (f.storage) {
-        std::copy_n(vec->bytes.begin(), kept, next.bytes.begin());
-        std::copy_n(vec->known.begin(), kept, next.known.begin());
+    // The growth every operation makes (bytes claimed past the old capacity
+    // read 0), then the value at position size of the vector to use.
+    auto grew = regrow(edition, vec, capacity, true);
+    if (!grew) {
+        return std::nullopt;
     }
-    next.fields = Fields{true, f.size, capacity};
-    next.store(f.size, value);
-    ++next.fields.size;
-    const Append grew{before, next.fields, Append::Storage::fresh};
-    *vec = std::move(next);
+    vec->store(vec->fields.size, value);
+    ++vec->fields.size;
+    grew->result = vec->fields;
+    if (edition == Edition::inplace) {
+        grew->caller = vec->fields;
+    }
     return grew;
 }
 
@@ -476,65 +508,6 @@ inline void put(Vec& vec, std::size_t at, const Taken& t) {
 // sequence that holds `size` (what shrink_to_fit aims at).
 inline std::size_t first_capacity(Edition edition) {
     return edition == Edition::inplace ? 1024 : 4;
-}
-
-// How a call that needs `need` positions gets them, for a record that has or
-// lacks storage: the capacity it ends with, or none when the growth cannot be
-// made (the capacity would not fit in size_t). A record with storage and room
-// keeps its capacity; one without storage obtains storage of its capacity
-// when that holds `need`, else grows.
-inline std::optional<std::size_t> room_for(Edition edition, const Fields& f, std::size_t need) {
-    if (need <= f.capacity) {
-        return f.capacity;
-    }
-    return grown(edition, f.capacity, need);
-}
-
-// The storage of `vec` made to hold `capacity` positions, in place or in a new
-// record; the caller's record keeps its fields in the copying edition. Bytes
-// the record claims past its old capacity and below its size read 0 when
-// `claimed_zero` is set. None when the old bytes to keep are not all there.
-// Runs only after the allocation was granted.
-inline std::optional<Append> regrow(Edition edition, Vec* vec, std::size_t capacity,
-                                    bool claimed_zero) {
-    Fields& f = vec->fields;
-    const Fields before = f;
-    if (edition == Edition::inplace) {
-        if (!f.storage) {
-            vec->take_zeroed(capacity);
-        } else {
-            // realloc keeps the bytes the block really has; the rest are
-            // whatever it hands back.
-            vec->resize_storage(capacity);
-            if (f.size > f.capacity) {
-                // Positions the size claimed past the old capacity: 0, or
-                // left to the call (when their value is not promised).
-                const std::size_t to = std::min(f.size, capacity);
-                if (claimed_zero) {
-                    vec->zero(f.capacity, to);
-                } else {
-                    std::fill(vec->known.begin() + static_cast<std::ptrdiff_t>(f.capacity),
-                              vec->known.begin() + static_cast<std::ptrdiff_t>(to), 0);
-                }
-            }
-        }
-        f.capacity = capacity;
-        return Append{f, f, Append::Storage::same};
-    }
-    // Copying: a zeroed block, the held bytes copied into it, the old released.
-    const std::size_t kept = std::min({f.size, f.capacity, capacity});
-    if (f.storage && kept > vec->real()) {
-        return std::nullopt;
-    }
-    Vec next;
-    next.take_zeroed(capacity);
-    if (f.storage) {
-        std::copy_n(vec->bytes.begin(), kept, next.bytes.begin());
-        std::copy_n(vec->known.begin(), kept, next.known.begin());
-    }
-    next.fields = Fields{true, f.size, capacity};
-    *vec = std::move(next);
-    return Append{before, vec->fields, Append::Storage::fresh};
 }
 
 // append(vec, source, n) in either edition; `vec` becomes the vector to use

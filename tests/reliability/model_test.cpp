@@ -7,32 +7,25 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "differential.hpp"
+#include "settings.hpp"
 
 namespace {
 
 using namespace vec8::differential;
 
-std::uint64_t setting(const char* name, std::uint64_t fallback) {
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0') {
-        return fallback;
-    }
-    return std::strtoull(text, nullptr, 0);
-}
+using vec8::reliability::setting;
 
+// One seed for the whole process, printed with every failure.
 std::uint64_t seed() {
-    static const std::uint64_t chosen = setting(
-        "VEC8_MODEL_SEED", (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}());
+    static const std::uint64_t chosen = vec8::reliability::seed_from("VEC8_MODEL_SEED");
     return chosen;
 }
 
