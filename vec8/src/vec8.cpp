@@ -1,13 +1,5 @@
-// The element accessors and the storage helpers shared by both editions.
+// The element accessors shared by both editions.
 #include <vec8/vec8.hpp>
-
-#include <cstdlib>
-#include <cstring>
-
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include "growth.hpp"
 
 namespace vec8 {
 
@@ -86,96 +78,5 @@ std::int32_t end(const Vec8_t* vec) noexcept {
 std::int32_t empty(const Vec8_t* vec) noexcept {
     return vec != nullptr && vec->size > 0 ? 1 : 0;
 }
-
-namespace growth {
-
-namespace {
-
-// Asked each time, not cached in a function-local static: its guard would need
-// the C++ runtime, which a C program linking the library does not have. Only
-// blocks of 4 MiB or more ask, and the C library answers from memory.
-std::uintptr_t page_size() noexcept {
-    const long reported = sysconf(_SC_PAGESIZE);
-    return reported > 0 ? static_cast<std::uintptr_t>(reported) : std::uintptr_t{4096};
-}
-
-// Blocks up to this size come from the allocator's per-thread cache, which
-// glibc's malloc uses and its calloc bypasses: a calloc of 1024 bytes and its
-// release cost more than a malloc, a memset and the release.
-constexpr std::size_t cached_block = 1024;
-
-// Blocks of this size and more are mappings of their own, fresh from the
-// kernel and already zero: glibc's mmap threshold starts at 128 KiB and, as
-// blocks are released, rises to at most 32 MiB, never above. Its calloc knows
-// a fresh mapping needs no zeroing. Below, once the threshold has risen,
-// blocks come from the heap, already used, where calloc zeroes every byte.
-constexpr std::size_t mapped_block = std::size_t{32} << 20;
-
-// A block whose bytes are left as they are.
-elem_t* raw_block(std::size_t bytes) noexcept {
-    return static_cast<elem_t*>(std::malloc(bytes));
-}
-
-} // namespace
-
-elem_t* zeroed_block(std::size_t bytes) noexcept {
-    elem_t* block = nullptr;
-    if (bytes <= cached_block) {
-        block = raw_block(bytes);
-        if (block != nullptr) {
-            std::memset(block, 0, bytes);
-        }
-        return block;
-    }
-    block = static_cast<elem_t*>(std::calloc(bytes, 1));
-    advise_huge_pages(block, bytes);
-    return block;
-}
-
-elem_t* copied_block(const elem_t* from, std::size_t held, std::size_t bytes) noexcept {
-    if (bytes >= mapped_block) {
-        // Zero already: the copy lands on a fresh mapping.
-        elem_t* block = zeroed_block(bytes);
-        if (block != nullptr && held > 0) {
-            std::memcpy(block, from, held);
-        }
-        return block;
-    }
-    elem_t* block = raw_block(bytes);
-    if (block == nullptr) {
-        return nullptr;
-    }
-    advise_huge_pages(block, bytes);
-    if (held > 0) {
-        std::memcpy(block, from, held);
-    }
-    std::memset(block + held, 0, bytes - held);
-    return block;
-}
-
-void advise_huge_pages(void* block, std::size_t bytes) noexcept {
-    constexpr std::size_t huge = std::size_t{2} << 20;
-    if (block == nullptr || bytes < 2 * huge) {
-        return;
-    }
-    // The advice covers every page the block touches, not just its 2 MiB-
-    // aligned interior. The allocator gives a large block a mapping of its own
-    // that starts at the page boundary just before the block and (for the
-    // power-of-two capacities of both editions) ends at the one just after it.
-    // Advising part of a mapping splits it, and realloc, which grows a large
-    // block by remapping it, then fails to remap and falls back to allocating
-    // anew and copying every byte. Only the kernel's paging advice changes; no
-    // byte outside the block is read or written.
-    const std::uintptr_t page = page_size();
-    const auto first = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t start = first & ~(page - 1);
-    const std::uintptr_t stop = (first + bytes + page - 1) & ~(page - 1);
-    // The page boundary lies before the block, so it cannot be reached by
-    // pointer arithmetic on the block; it is formed from the address.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    (void)madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE);
-}
-
-} // namespace growth
 
 } // namespace vec8
