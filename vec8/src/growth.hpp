@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <vec8/vec8.hpp>
+#include <vec8/vec8.h>
 
 namespace vec8::growth {
+
+using elem_t = std::int8_t;
 
 // The capacity a vector grows to. A capacity below `small` starts over at
 // `initial`; any other doubles. The result is doubled again until it is at
@@ -61,6 +63,9 @@ constexpr bool fits(std::size_t size, std::size_t n) noexcept {
     return n <= SIZE_MAX - size;
 }
 
+// Every block below comes from the process's allocator (vec8_set_allocator)
+// and goes back to it; sizes are capacities. Null means the allocation failed.
+
 // A new block of `bytes` bytes, all zero, huge pages requested as below; null
 // when it cannot be allocated.
 elem_t* zeroed_block(std::size_t bytes) noexcept;
@@ -71,11 +76,21 @@ elem_t* zeroed_block(std::size_t bytes) noexcept;
 // zeroed.
 elem_t* copied_block(const elem_t* from, std::size_t held, std::size_t bytes) noexcept;
 
+// The block `block` of `old_bytes` bytes moved or grown to `new_bytes` bytes,
+// its first min(old_bytes, new_bytes) bytes kept; null, with the old block
+// untouched, when it cannot be allocated.
+elem_t* resized_block(elem_t* block, std::size_t old_bytes, std::size_t new_bytes) noexcept;
+
+// Gives `block` (of `bytes` bytes; null is ignored) back to the allocator.
+void release_block(elem_t* block, std::size_t bytes) noexcept;
+
 // Asks the kernel to back a large block (4 MiB or more) with transparent huge
 // pages, which cuts the page faults of filling it by a factor of 512. The
 // whole pages the block touches are advised, so that a block the allocator
 // mapped on its own stays one mapping, which realloc can grow by remapping.
-// Small blocks are left alone. Best effort: failure is harmless and ignored.
+// Small blocks are left alone, and so are the blocks of an allocator set by
+// the caller, whose memory the library knows nothing about. Best effort:
+// failure is harmless and ignored.
 void advise_huge_pages(void* block, std::size_t bytes) noexcept;
 
 } // namespace vec8::growth

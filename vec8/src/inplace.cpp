@@ -1,22 +1,37 @@
 // In-place edition: growth by reallocation of the caller's own storage, and
-// removal by index, by range and by clearing.
-#include <vec8/inplace.hpp>
+// removal by index, by range and by clearing. The C functions of
+// <vec8/vec8.h> that the C++ layer calls as well.
+#include <vec8/vec8.h>
+
+#include <cstddef>
+#include <cstdint>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cerrno>
 #include <cstring>
+
+#include <unistd.h>
 
 #include "growth.hpp"
 
-namespace vec8::inplace {
-
 namespace {
+
+using vec8::growth::elem_t;
 
 constexpr std::size_t initial_capacity = 1024;
 
+// The result of an operation: the record afterwards and whether it did what
+// was asked.
+constexpr vec8_outcome done(const Vec8_t& vec) noexcept {
+    return vec8_outcome{vec, 1};
+}
+constexpr vec8_outcome refused(const Vec8_t& vec) noexcept {
+    return vec8_outcome{vec, 0};
+}
+
 // A capacity of 0 starts over at 1024; every other capacity doubles.
 constexpr bool grown_capacity(std::size_t capacity, std::size_t need, std::size_t& out) noexcept {
-    return growth::next_capacity(capacity, 1, initial_capacity, need, out);
+    return vec8::growth::next_capacity(capacity, 1, initial_capacity, need, out);
 }
 
 // Records handed in by callers may break the rules the library keeps; the
@@ -27,22 +42,26 @@ constexpr bool removable(const Vec8_t* vec) noexcept {
 
 // Gives `vec` storage for at least `need` elements, so that positions below
 // `need` can be written. With storage and room enough, nothing happens.
-// Without storage (a failed create, a destroyed or hand-made record) it
-// obtains zero-filled storage of the record's capacity, or of the grown
-// capacity if that is below `need`; nothing is kept, so no reallocation.
-// Otherwise it reallocates to the grown capacity: the least of the sequence,
-// doubling from the current capacity, that holds `need`. The record changes
-// only once the allocation succeeded: false means nothing changed.
-bool make_room(Vec8_t& vec, std::size_t need) noexcept {
+// Otherwise the new capacity is `exact` when it is given (reserve_exact), else
+// the least of the sequence, doubling from the current capacity, that holds
+// `need`. Without storage (a failed create, a destroyed or hand-made record)
+// it obtains zero-filled storage of the record's capacity, or of the new one
+// if that is below `need`; nothing is kept, so no reallocation. The record
+// changes only once the allocation succeeded: false means nothing changed.
+bool make_room(Vec8_t& vec, std::size_t need, bool exact = false) noexcept {
     if (vec.arr != nullptr && need <= vec.capacity) {
         return true;
     }
     std::size_t capacity = vec.capacity;
-    if (need > capacity && !grown_capacity(vec.capacity, need, capacity)) {
-        return false;
+    if (need > capacity) {
+        if (exact) {
+            capacity = need;
+        } else if (!grown_capacity(vec.capacity, need, capacity)) {
+            return false;
+        }
     }
     if (vec.arr == nullptr) {
-        elem_t* block = growth::zeroed_block(capacity);
+        elem_t* block = vec8::growth::zeroed_block(capacity);
         if (block == nullptr) {
             return false;
         }
@@ -50,11 +69,10 @@ bool make_room(Vec8_t& vec, std::size_t need) noexcept {
         vec.capacity = capacity;
         return true;
     }
-    auto* block = static_cast<elem_t*>(std::realloc(vec.arr, capacity));
+    elem_t* block = vec8::growth::resized_block(vec.arr, vec.capacity, capacity);
     if (block == nullptr) {
         return false;
     }
-    growth::advise_huge_pages(block, capacity);
     // A hand-made record may claim elements beyond its old storage; give them
     // a defined value now that they have storage.
     if (vec.size > vec.capacity) {
@@ -68,150 +86,99 @@ bool make_room(Vec8_t& vec, std::size_t need) noexcept {
 
 } // namespace
 
-namespace detail {
+extern "C" {
 
-elem_t* create_storage(const Vec8_t* from, std::size_t& size, std::size_t& capacity) noexcept {
-    size = 0;
-    capacity = initial_capacity;
+std::int8_t* vec8_inplace_create_storage(const Vec8_t* from, std::size_t* size,
+                                         std::size_t* capacity) noexcept {
+    *size = 0;
+    *capacity = initial_capacity;
     if (from != nullptr && from->size > 0) {
         if (from->size == SIZE_MAX) {
-            capacity = 0;
+            *capacity = 0;
             return nullptr;
         }
-        size = from->size + 1;
+        *size = from->size + 1;
         // A size above 1024 gets a capacity that holds it.
-        while (capacity < size) {
-            if (capacity > SIZE_MAX / 2) {
-                size = 0;
-                capacity = 0;
-                return nullptr;
-            }
-            capacity *= 2;
+        if (!grown_capacity(0, *size, *capacity)) {
+            *size = 0;
+            *capacity = 0;
+            return nullptr;
         }
     }
-    return growth::zeroed_block(capacity);
+    return vec8::growth::zeroed_block(*capacity);
 }
 
-Vec8_t room_for_one(Vec8_t vec) noexcept {
-    if (vec.size != SIZE_MAX) {
-        (void)make_room(vec, vec.size + 1);
+vec8_outcome vec8_inplace_room_for_one(Vec8_t vec) noexcept {
+    if (vec.size == SIZE_MAX || !make_room(vec, vec.size + 1)) {
+        return refused(vec);
     }
-    return vec;
+    return done(vec);
 }
 
-} // namespace detail
-
-Vec8_t* erase(Vec8_t* vec, std::int32_t index) noexcept {
-    if (!removable(vec) || index < 0 || static_cast<std::size_t>(index) >= vec->size) {
-        return nullptr;
-    }
-    const auto at = static_cast<std::size_t>(index);
-    std::memmove(vec->arr + at, vec->arr + at + 1, vec->size - at - 1);
-    vec->arr[vec->size - 1] = 0;
-    --vec->size;
-    return vec;
-}
-
-Vec8_t* erase(Vec8_t* vec, std::int32_t start, std::int32_t end) noexcept {
-    if (!removable(vec) || start < 0 || start >= end || static_cast<std::size_t>(end) > vec->size) {
-        return nullptr;
-    }
-    const auto first = static_cast<std::size_t>(start);
-    const auto last = static_cast<std::size_t>(end);
-    const std::size_t count = last - first;
-    std::memmove(vec->arr + first, vec->arr + last, vec->size - last);
-    std::memset(vec->arr + vec->size - count, 0, count);
-    vec->size -= count;
-    return vec;
-}
-
-Vec8_t clear(Vec8_t* vec) noexcept {
-    if (vec == nullptr) {
-        return Vec8_t{nullptr, 0, 0};
-    }
-    if (vec->capacity == 0) {
-        return *vec;
-    }
-    if (vec->arr != nullptr) {
-        std::memset(vec->arr, 0, vec->size < vec->capacity ? vec->size : vec->capacity);
-    }
-    vec->size = 0;
-    return *vec;
-}
-
-namespace detail {
-
-Vec8_t appended(Vec8_t vec, const elem_t* bytes, std::size_t n) noexcept {
-    if (n == 0 || bytes == nullptr || !growth::fits(vec.size, n)) {
-        return vec;
+vec8_outcome vec8_inplace_appended(Vec8_t vec, const std::int8_t* bytes, std::size_t n) noexcept {
+    if (n == 0 || bytes == nullptr || !vec8::growth::fits(vec.size, n)) {
+        return vec8_outcome{vec, n == 0};
     }
     // A source inside the storage moves with it when the growth reallocates.
-    const growth::Source source = growth::locate(vec, bytes);
+    const vec8::growth::Source source = vec8::growth::locate(vec, bytes);
     Vec8_t cur = vec;
     if (!make_room(cur, cur.size + n)) {
-        return vec;
+        return refused(vec);
     }
     const elem_t* from = source.inside ? cur.arr + source.offset : bytes;
     // memmove: a source inside the storage may run into the bytes written.
     std::memmove(cur.arr + cur.size, from, n);
     cur.size += n;
-    return cur;
+    return done(cur);
 }
 
-void reserved(elem_t*& arr, std::size_t& size, std::size_t& capacity, std::size_t n) noexcept {
-    Vec8_t vec{arr, size, capacity};
-    if (n != 0 && make_room(vec, n)) {
-        arr = vec.arr;
-        capacity = vec.capacity;
+vec8_outcome vec8_inplace_reserved(Vec8_t vec, std::size_t n, int exact) noexcept {
+    if (n == 0) {
+        return done(vec);
     }
+    Vec8_t cur = vec;
+    if (!make_room(cur, n, exact != 0)) {
+        return refused(vec);
+    }
+    return done(cur);
 }
 
-namespace {
-
-Vec8_t resized_record(Vec8_t vec, std::size_t n) noexcept {
+vec8_outcome vec8_inplace_resized(Vec8_t vec, std::size_t n) noexcept {
     if (n > vec.size) {
         Vec8_t cur = vec;
         if (!make_room(cur, n)) {
-            return vec;
+            return refused(vec);
         }
         // make_room zeroed any claimed bytes past the old storage.
         std::memset(cur.arr + cur.size, 0, n - cur.size);
         cur.size = n;
-        return cur;
+        return done(cur);
     }
     if (vec.arr != nullptr) {
-        const std::size_t held = vec8::detail::readable(vec);
+        const std::size_t held = vec8_readable(&vec);
         if (n < held) {
             std::memset(vec.arr + n, 0, held - n);
         }
     }
     vec.size = n;
-    return vec;
+    return done(vec);
 }
 
-} // namespace
-
-void resized(elem_t*& arr, std::size_t& size, std::size_t& capacity, std::size_t n) noexcept {
-    const Vec8_t vec = resized_record(Vec8_t{arr, size, capacity}, n);
-    arr = vec.arr;
-    size = vec.size;
-    capacity = vec.capacity;
-}
-
-bool inserted(Vec8_t& vec, std::int32_t index, const elem_t* bytes, std::size_t n) noexcept {
+vec8_outcome vec8_inplace_inserted(Vec8_t vec, std::int32_t index, const std::int8_t* bytes,
+                                   std::size_t n) noexcept {
     if (index < 0 || static_cast<std::size_t>(index) > vec.size) {
-        return false;
+        return refused(vec);
     }
     if (n == 0) {
-        return true;
+        return done(vec);
     }
-    if (bytes == nullptr || !growth::fits(vec.size, n)) {
-        return false;
+    if (bytes == nullptr || !vec8::growth::fits(vec.size, n)) {
+        return refused(vec);
     }
     Vec8_t cur = vec;
-    const growth::Source source = growth::locate(cur, bytes);
+    const vec8::growth::Source source = vec8::growth::locate(cur, bytes);
     if (!make_room(cur, cur.size + n)) {
-        return false;
+        return refused(vec);
     }
     const auto at = static_cast<std::size_t>(index);
     elem_t* const gap = cur.arr + at;
@@ -227,23 +194,102 @@ bool inserted(Vec8_t& vec, std::int32_t index, const elem_t* bytes, std::size_t 
         std::rotate(gap, cur.arr + cur.size, cur.arr + cur.size + n);
     }
     cur.size += n;
-    vec = cur;
-    return true;
+    return done(cur);
 }
 
-Vec8_t shrunk(Vec8_t vec) noexcept {
+vec8_outcome vec8_inplace_shrunk(Vec8_t vec) noexcept {
     std::size_t capacity = 0;
-    if (!growth::shrunk_capacity(vec, initial_capacity, capacity)) {
-        return vec;
+    if (!vec8::growth::shrunk_capacity(vec, initial_capacity, capacity)) {
+        return done(vec);
     }
-    auto* block = static_cast<elem_t*>(std::realloc(vec.arr, capacity));
-    if (block != nullptr) {
-        vec.arr = block;
-        vec.capacity = capacity;
+    elem_t* block = vec8::growth::resized_block(vec.arr, vec.capacity, capacity);
+    if (block == nullptr) {
+        return refused(vec);
     }
+    vec.arr = block;
+    vec.capacity = capacity;
+    return done(vec);
+}
+
+vec8_outcome vec8_inplace_read_fd(Vec8_t vec, int fd, std::size_t limit) noexcept {
+    // The count appended is returned as a ptrdiff_t.
+    const std::size_t most = std::min<std::size_t>(limit, PTRDIFF_MAX);
+    Vec8_t cur = vec;
+    std::size_t got = 0;
+    while (got < most) {
+        if (cur.size == SIZE_MAX || !make_room(cur, cur.size + 1)) {
+            cur.size = vec.size;
+            errno = ENOMEM;
+            return refused(cur);
+        }
+        const std::size_t room = std::min(cur.capacity - cur.size, most - got);
+        const ssize_t read_now = read(fd, cur.arr + cur.size, room);
+        if (read_now == 0) {
+            break;
+        }
+        if (read_now < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            cur.size = vec.size;
+            return refused(cur);
+        }
+        cur.size += static_cast<std::size_t>(read_now);
+        got += static_cast<std::size_t>(read_now);
+    }
+    return done(cur);
+}
+
+std::ptrdiff_t vec8_inplace_append_fd(Vec8_t* vec, int fd, std::size_t limit) noexcept {
+    if (vec == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    const std::size_t before = vec->size;
+    const vec8_outcome out = vec8_inplace_read_fd(*vec, fd, limit);
+    *vec = out.vec;
+    if (out.done == 0) {
+        return -1;
+    }
+    return static_cast<std::ptrdiff_t>(out.vec.size - before);
+}
+
+Vec8_t* vec8_inplace_erase(Vec8_t* vec, std::int32_t index) noexcept {
+    if (!removable(vec) || index < 0 || static_cast<std::size_t>(index) >= vec->size) {
+        return nullptr;
+    }
+    const auto at = static_cast<std::size_t>(index);
+    std::memmove(vec->arr + at, vec->arr + at + 1, vec->size - at - 1);
+    vec->arr[vec->size - 1] = 0;
+    --vec->size;
     return vec;
 }
 
-} // namespace detail
+Vec8_t* vec8_inplace_erase_range(Vec8_t* vec, std::int32_t start, std::int32_t end) noexcept {
+    if (!removable(vec) || start < 0 || start >= end || static_cast<std::size_t>(end) > vec->size) {
+        return nullptr;
+    }
+    const auto first = static_cast<std::size_t>(start);
+    const auto last = static_cast<std::size_t>(end);
+    const std::size_t count = last - first;
+    std::memmove(vec->arr + first, vec->arr + last, vec->size - last);
+    std::memset(vec->arr + vec->size - count, 0, count);
+    vec->size -= count;
+    return vec;
+}
 
-} // namespace vec8::inplace
+Vec8_t vec8_inplace_clear(Vec8_t* vec) noexcept {
+    if (vec == nullptr) {
+        return Vec8_t{nullptr, 0, 0};
+    }
+    if (vec->capacity == 0) {
+        return *vec;
+    }
+    if (vec->arr != nullptr) {
+        std::memset(vec->arr, 0, vec8_readable(vec));
+    }
+    vec->size = 0;
+    return *vec;
+}
+
+} // extern "C"

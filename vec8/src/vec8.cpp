@@ -1,11 +1,11 @@
-// The element accessors shared by both editions.
-#include <vec8/vec8.hpp>
+// The functions both editions share: the element accessors, and the handing
+// of blocks across the library's boundary.
+#include <vec8/vec8.h>
 
-namespace vec8 {
+#include <cstddef>
+#include <cstdint>
 
 namespace {
-
-using detail::readable;
 
 // The last position as the accessors define it: the low 32 bits of the size,
 // minus one, in 32-bit signed arithmetic (computed unsigned so that a low half
@@ -16,12 +16,14 @@ constexpr std::int32_t last_position(std::size_t size) noexcept {
 
 // True when `position` names a held element inside the storage.
 constexpr bool readable_at(const Vec8_t& vec, std::int64_t position) noexcept {
-    return position >= 0 && static_cast<std::uint64_t>(position) < readable(vec);
+    return position >= 0 && static_cast<std::uint64_t>(position) < vec8_readable(&vec);
 }
 
 } // namespace
 
-elem_t at(const Vec8_t* vec, std::int32_t index) noexcept {
+extern "C" {
+
+std::int8_t vec8_at(const Vec8_t* vec, std::int32_t index) noexcept {
     if (vec == nullptr) {
         return -2;
     }
@@ -34,7 +36,7 @@ elem_t at(const Vec8_t* vec, std::int32_t index) noexcept {
     return vec->arr[index];
 }
 
-elem_t front(const Vec8_t* vec) noexcept {
+std::int8_t vec8_front(const Vec8_t* vec) noexcept {
     if (vec == nullptr) {
         return -2;
     }
@@ -47,7 +49,7 @@ elem_t front(const Vec8_t* vec) noexcept {
     return vec->arr[0];
 }
 
-elem_t back(const Vec8_t* vec) noexcept {
+std::int8_t vec8_back(const Vec8_t* vec) noexcept {
     if (vec == nullptr) {
         return -1;
     }
@@ -61,22 +63,38 @@ elem_t back(const Vec8_t* vec) noexcept {
     return vec->arr[last];
 }
 
-std::int32_t begin(const Vec8_t* vec) noexcept {
+std::int32_t vec8_begin(const Vec8_t* vec) noexcept {
     if (vec == nullptr || vec->arr == nullptr || vec->size == 0) {
         return -1;
     }
     return 0;
 }
 
-std::int32_t end(const Vec8_t* vec) noexcept {
+std::int32_t vec8_end(const Vec8_t* vec) noexcept {
     if (vec == nullptr || vec->arr == nullptr || vec->size == 0) {
         return -1;
     }
     return last_position(vec->size);
 }
 
-std::int32_t empty(const Vec8_t* vec) noexcept {
+std::int32_t vec8_empty(const Vec8_t* vec) noexcept {
     return vec != nullptr && vec->size > 0 ? 1 : 0;
 }
 
-} // namespace vec8
+Vec8_t vec8_adopt(void* block, std::size_t size, std::size_t capacity) noexcept {
+    if (block == nullptr || size > capacity) {
+        return Vec8_t{nullptr, 0, 0};
+    }
+    return Vec8_t{static_cast<std::int8_t*>(block), size, capacity};
+}
+
+void* vec8_detach(Vec8_t* vec) noexcept {
+    if (vec == nullptr) {
+        return nullptr;
+    }
+    void* const storage = vec->arr;
+    *vec = Vec8_t{nullptr, 0, 0};
+    return storage;
+}
+
+} // extern "C"

@@ -2,12 +2,13 @@
 //
 // Contents
 //   vec8::inplace::buffer   owner of an in-place record: push_back, append,
-//                           reserve, resize, insert, erase, clear,
-//                           shrink_to_fit
+//                           append_fd, reserve, reserve_exact, resize,
+//                           insert, erase, clear, shrink_to_fit
 //   vec8::copying::buffer   owner of a copying record: push_back, append,
-//                           reserve, shrink_to_fit; it applies the rule
-//                           "vec = add_back(&vec, x)" itself
-//   both                    size, capacity, get, view, record, release
+//                           reserve, reserve_exact, shrink_to_fit; it applies
+//                           the rule "vec = add_back(&vec, x)" itself
+//   both                    size, capacity, get, view, spare, commit, record,
+//                           release
 //
 // One header for both editions: a member is compiled only where it is used,
 // so a program that uses one buffer links only that edition's library
@@ -24,7 +25,8 @@
 // capacity 0. That buffer is fully usable: its first growth obtains the
 // edition's first storage (1024 bytes in place, 4 copying).
 //
-// Results: a member that can fail returns bool. false means nothing changed:
+// Results: a member that can fail returns bool, the success its operation
+// computed. false means nothing changed:
 // the allocation failed, or the edition refuses the request (a null `bytes`
 // with n > 0, a size that would overflow size_t, an index out of range). A
 // count of 0 is no request at all and returns true. Dropping a result is
@@ -52,7 +54,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 
 #include <vec8/copying.hpp>
 #include <vec8/inplace.hpp>
@@ -83,6 +84,7 @@ public:
         return vec8::get(&cur, index);
     }
 
+#ifdef VEC8_HAS_SPAN
     // The held elements; empty when there is no storage. Invalidated by any
     // member that grows or shrinks, by release() and by the destructor.
     [[nodiscard]] std::span<const elem_t> view() const noexcept {
@@ -92,6 +94,23 @@ public:
     [[nodiscard]] std::span<elem_t> view() noexcept {
         Vec8_t cur = rec_;
         return vec8::view(&cur);
+    }
+
+    // The room after the elements, for a producer to write into before
+    // commit(); empty without storage or room. Invalidated as view() is.
+    [[nodiscard]] std::span<elem_t> spare() noexcept {
+        Vec8_t cur = rec_;
+        return vec8::spare(&cur);
+    }
+#endif
+
+    // Adds `n` bytes written into the spare room to the size. false, changing
+    // nothing: n exceeds the room.
+    bool commit(std::size_t n) noexcept {
+        Vec8_t cur = rec_;
+        const bool done = vec8::commit(&cur, n);
+        rec_ = cur;
+        return done;
     }
 
     // Read access to the owned record, for the free functions that take a
@@ -129,6 +148,13 @@ protected:
         vec8::destroy(&old);
     }
 
+    // Takes the record of an operation's outcome as the buffer's own, and
+    // returns whether the operation did what was asked.
+    bool take(const vec8_outcome& out) noexcept {
+        rec_ = vec8_fields(&out.vec);
+        return out.done != 0;
+    }
+
     Vec8_t rec_{nullptr, 0, 0};
 };
 
@@ -155,9 +181,9 @@ public:
     // place. false: the growth could not allocate; nothing changed.
     bool push_back(elem_t value) noexcept {
         Vec8_t cur = rec_;
-        const std::size_t before = cur.size;
-        rec_ = inplace::add_back(&cur, value);
-        return rec_.size != before;
+        const int pushed = vec8_push(&cur, value, vec8_inplace_room_for_one);
+        rec_ = cur;
+        return pushed != 0;
     }
 
     // Appends the `n` bytes at `bytes`, which may lie in the buffer itself.
@@ -165,28 +191,21 @@ public:
     // n > 0, size + n overflowing) or the growth could not allocate; nothing
     // changed. n = 0: true, nothing changes.
     bool append(const elem_t* bytes, std::size_t n) noexcept {
-        Vec8_t cur = rec_;
-        const std::size_t before = cur.size;
-        rec_ = inplace::append(&cur, bytes, n);
-        return n == 0 || rec_.size != before;
+        return take(vec8_inplace_appended(rec_, bytes, n));
     }
 
     // Makes the capacity at least `n` (and gives a buffer without storage its
     // storage); never shrinks. false: the allocation failed; nothing changed.
     // n = 0: true, nothing changes.
     bool reserve(std::size_t n) noexcept {
-        Vec8_t cur = rec_;
-        rec_ = inplace::reserve(&cur, n);
-        return n == 0 || (rec_.arr != nullptr && rec_.capacity >= n);
+        return take(vec8_inplace_reserved(rec_, n, 0));
     }
 
     // Sets the size to `n`: new elements read 0, vacated slots become 0.
     // Shrinking never allocates. false: a growth could not allocate; nothing
     // changed.
     bool resize(std::size_t n) noexcept {
-        Vec8_t cur = rec_;
-        rec_ = inplace::resize(&cur, n);
-        return rec_.size == n;
+        return take(vec8_inplace_resized(rec_, n));
     }
 
     // Puts the `n` bytes at `bytes` (which may lie in the buffer) before
@@ -195,10 +214,7 @@ public:
     // `bytes` with n > 0, size + n overflowing, or the growth could not
     // allocate; nothing changed.
     bool insert(std::int32_t index, const elem_t* bytes, std::size_t n) noexcept {
-        Vec8_t cur = rec_;
-        const bool done = inplace::insert(&cur, index, bytes, n) != nullptr;
-        rec_ = cur;
-        return done;
+        return take(vec8_inplace_inserted(rec_, index, bytes, n));
     }
 
     // Removes the element at `index`; the tail moves down, the vacated slot
@@ -232,8 +248,23 @@ public:
     // standard containers: never grows, and if the reallocation fails the
     // buffer stays as it was; capacity() tells.
     void shrink_to_fit() noexcept {
+        (void)take(vec8_inplace_shrunk(rec_));
+    }
+
+    // Makes a capacity below `n` exactly `n`; never shrinks. false: the
+    // allocation failed; nothing changed. n = 0: true, nothing changes.
+    bool reserve_exact(std::size_t n) noexcept {
+        return take(vec8_inplace_reserved(rec_, n, 1));
+    }
+
+    // Appends what `fd` reads, until end of file or `limit` bytes: the number
+    // of bytes appended, or -1 with errno on a read error or a failed growth
+    // (the size then as before; the capacity may have grown). POSIX only.
+    std::ptrdiff_t append_fd(int fd, std::size_t limit) noexcept {
         Vec8_t cur = rec_;
-        rec_ = inplace::shrink_to_fit(&cur);
+        const std::ptrdiff_t got = inplace::append_fd(&cur, fd, limit);
+        rec_ = cur;
+        return got;
     }
 };
 
@@ -263,9 +294,9 @@ public:
     // reporting form prints its line); nothing changed.
     bool push_back(elem_t value) noexcept {
         Vec8_t cur = rec_;
-        const std::size_t before = cur.size;
-        rec_ = copying::add_back(&cur, value);
-        return rec_.size != before;
+        const int pushed = vec8_push(&cur, value, vec8_copying_room_for_one);
+        rec_ = cur;
+        return pushed != 0;
     }
 
     // Appends the `n` bytes at `bytes`, which may lie in the buffer itself.
@@ -273,27 +304,27 @@ public:
     // n > 0, size + n overflowing) or the growth could not allocate; nothing
     // changed. n = 0: true, nothing changes.
     bool append(const elem_t* bytes, std::size_t n) noexcept {
-        Vec8_t cur = rec_;
-        const std::size_t before = cur.size;
-        rec_ = copying::append(&cur, bytes, n);
-        return n == 0 || rec_.size != before;
+        return take(vec8_copying_appended(rec_, bytes, n));
     }
 
     // Makes the capacity at least `n` (and gives a buffer without storage its
     // storage); never shrinks. false: the allocation failed; nothing changed.
     // n = 0: true, nothing changes.
     bool reserve(std::size_t n) noexcept {
-        Vec8_t cur = rec_;
-        rec_ = copying::reserve(&cur, n);
-        return n == 0 || (rec_.arr != nullptr && rec_.capacity >= n);
+        return take(vec8_copying_reserved(rec_, n, 0));
     }
 
     // Moves the elements into the least block 4 * 2^k that holds them. A
     // request: never grows, and if the allocation fails (silently, in both
     // forms) the buffer stays as it was; capacity() tells.
     void shrink_to_fit() noexcept {
-        Vec8_t cur = rec_;
-        rec_ = copying::shrink_to_fit(&cur);
+        (void)take(vec8_copying_shrunk(rec_));
+    }
+
+    // Makes a capacity below `n` exactly `n` (the elements move to a new
+    // block); never shrinks. false: the allocation failed; nothing changed.
+    bool reserve_exact(std::size_t n) noexcept {
+        return take(vec8_copying_reserved(rec_, n, 1));
     }
 };
 

@@ -1,98 +1,134 @@
-// vec8 for C: growable vectors of signed bytes, in both growth editions.
-//
-// Contents
-//   Vec8_t                      the vector record: storage, size, capacity
-//   vec8_inplace_create         new vector: 1024 zero-filled bytes, size 0
-//   vec8_inplace_add_back       append one byte; a full vector doubles in place
-//   vec8_inplace_erase          remove one element
-//   vec8_inplace_erase_range    remove the positions [start, end)
-//   vec8_inplace_clear          zero every held element, size 0
-//   vec8_inplace_append         append n bytes (which may lie in the vector)
-//   vec8_inplace_reserve        make room for at least n elements
-//   vec8_inplace_resize         set the size; new elements read 0
-//   vec8_inplace_insert         put n bytes before a position
-//   vec8_inplace_shrink_to_fit  give back the storage the elements do not need
-//   vec8_copying_create         new vector: 4 zero-filled bytes, size 0
-//   vec8_copying_add_back       append one byte; a full vector is replaced
-//   vec8_copying_append         append n bytes (which may lie in the vector)
-//   vec8_copying_reserve        make room for at least n elements
-//   vec8_copying_shrink_to_fit  move the elements into the least storage
-//   vec8_destroy                release a vector's storage (both editions)
-//   vec8_at, vec8_get           element at an index
-//   vec8_front, vec8_back       first and last element
-//   vec8_begin, vec8_end        first and last position
-//   vec8_empty                  1 when the vector holds an element
-//
-// Every function is the C name of the C++ operation of the same name in
-// <vec8/inplace.hpp>, <vec8/copying.hpp> or <vec8/vec8.hpp>, with the same
-// behaviour and results; the growth sequences, the failure rules and the
-// handling of hand-made records are described there. None of them prints
-// (except the reporting form of the copying edition, on a failed growth),
-// aborts, or reads or writes outside the `capacity` bytes behind `arr`.
-//
-// Libraries: vec8_inplace_* and the shared vec8_* functions come with the
-// in-place library (CMake vec8::inplace, pkg-config vec8-inplace); the
-// vec8_copying_* functions with either form of the copying library
-// (vec8::copying, or vec8::copying_reporting, which writes "Malloc failed and
-// returned nullptr: Returning old vector" on a growth that cannot allocate).
-// Both editions may be used in one program. A C program links them with the C
-// compiler alone: the libraries need no C++ runtime.
-//
-// THE RULE OF THE COPYING EDITION: reassign the vector with the result of
-// every vec8_copying_* call that returns a record:
-//     vec = vec8_copying_add_back(&vec, x);
-// A call that allocates releases the storage the caller's record names and
-// returns the record that owns the new storage; the old record must not be
-// used or destroyed afterwards. Compilers that can warn when such a result is
-// dropped do (g++ and clang: warn_unused_result; C23: [[nodiscard]]); note
-// that gcc warns even through a cast to void.
-//
-// Invalidation (both editions): a call that may allocate, shrink or release
-// the storage invalidates pointers into `arr` taken before it. In place, the
-// vector passed by address is always up to date and the returned copy may be
-// ignored; copies of the record made before the call are stale.
-//
-// From C++ (C++20, as the rest of the library) this header declares the same
-// functions with C linkage, and Vec8_t is vec8::Vec8_t itself: a vector
-// passes between the C and the C++ functions as it is.
+/* vec8: growable vectors of signed bytes, in two growth editions.
+ *
+ * This header is the library's one definition of the record, of every inline
+ * fast path and of every contract. It is C (C99 or later) and C++ (C++11 or
+ * later) alike; the C++ headers <vec8/vec8.hpp>, <vec8/inplace.hpp>,
+ * <vec8/copying.hpp> and <vec8/buffer.hpp> are thin layers over it.
+ *
+ * Contents
+ *   Vec8_t                       the vector record: storage, size, capacity
+ *   vec8_allocator               where the storage comes from (one per process)
+ *   In place (capacity 1024, 2048, ...; the caller's storage is reallocated):
+ *   vec8_inplace_create          new vector: 1024 zero-filled bytes, size 0
+ *   vec8_inplace_add_back        append one byte
+ *   vec8_inplace_append          append n bytes (which may lie in the vector)
+ *   vec8_inplace_append_fd       append what a file descriptor reads
+ *   vec8_inplace_reserve         make room for at least n elements
+ *   vec8_inplace_reserve_exact   make the capacity exactly n when it is less
+ *   vec8_inplace_resize          set the size; new elements read 0
+ *   vec8_inplace_insert          put n bytes before a position
+ *   vec8_inplace_shrink_to_fit   give back the storage the elements do not need
+ *   vec8_inplace_erase           remove one element
+ *   vec8_inplace_erase_range     remove the positions [start, end)
+ *   vec8_inplace_clear           zero every held element, size 0
+ *   Copying (capacity 4, 8, ...; a full vector is replaced by a new one):
+ *   vec8_copying_create          new vector: 4 zero-filled bytes, size 0
+ *   vec8_copying_add_back        append one byte
+ *   vec8_copying_append          append n bytes (which may lie in the vector)
+ *   vec8_copying_reserve         make room for at least n elements
+ *   vec8_copying_reserve_exact   make the capacity exactly n when it is less
+ *   vec8_copying_shrink_to_fit   move the elements into the least storage
+ *   Both editions:
+ *   vec8_destroy                 release a vector's storage
+ *   vec8_adopt, vec8_detach      take over a block; hand the storage over
+ *   vec8_spare, vec8_commit      write into the room after the elements
+ *   vec8_at, vec8_get            element at an index
+ *   vec8_front, vec8_back        first and last element
+ *   vec8_begin, vec8_end         first and last position
+ *   vec8_empty                   1 when the vector holds an element
+ *
+ * Growth: every operation that grows does so with at most one allocation, to
+ * the least capacity of its edition's doubling sequence (doubling from the
+ * current capacity; in place 0 starts at 1024, copying below 4 starts at 4)
+ * that holds the new size, so n single appends and one append of n bytes reach
+ * the same capacity. reserve_exact alone sets a capacity off the sequence;
+ * later growths double from it.
+ *
+ * Failure: an operation that cannot allocate changes nothing: storage, size,
+ * capacity and every byte stay as they were, and the result says so. A count
+ * of 0 changes nothing and allocates nothing. No function prints (except the
+ * reporting form of the copying edition, which writes "Malloc failed and
+ * returned nullptr: Returning old vector" on a growth that cannot allocate),
+ * aborts, or reads or writes outside the `capacity` bytes behind `arr`,
+ * whatever record it is handed: a null address, null storage, a capacity of
+ * 0, a size above the capacity. A size of SIZE_MAX, or a doubling that would
+ * not fit in size_t, is a growth that cannot allocate. The one thing the
+ * library cannot check is whether `capacity` tells the truth.
+ *
+ * THE RULE OF THE COPYING EDITION: reassign the vector with the result of
+ * every vec8_copying_* call that returns a record:
+ *     vec = vec8_copying_add_back(&vec, x);
+ * A call that allocates releases the storage the caller's record names and
+ * returns the record that owns the new storage; the caller's record is left
+ * naming released storage and must not be used or destroyed afterwards.
+ * Compilers that can warn when such a result is dropped do (C++17 and C23:
+ * [[nodiscard]]; otherwise g++ and clang's warn_unused_result, through which
+ * gcc warns even with a cast to void).
+ *
+ * Invalidation (both editions): a call that may allocate, shrink or release
+ * the storage invalidates pointers into `arr`, spans and copies of the record
+ * taken before it. In place, the vector passed by address is always up to
+ * date and the returned copy may be ignored.
+ *
+ * Libraries: vec8_inplace_* and the shared vec8_* functions come with the
+ * in-place library (CMake vec8::inplace, pkg-config vec8-inplace); the
+ * vec8_copying_* functions with either form of the copying library
+ * (vec8::copying, or the reporting vec8::copying_reporting). Both editions
+ * may be used in one program. A C program links them with the C compiler
+ * alone: the libraries need no C++ runtime.
+ *
+ * From C++ the functions have C linkage, and Vec8_t is vec8::Vec8_t itself: a
+ * vector passes between the C and the C++ functions as it is. */
 #ifndef VEC8_VEC8_H
 #define VEC8_VEC8_H
 
-#ifdef __cplusplus
-#include <vec8/vec8.hpp>
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#else
-#include <stddef.h>
-#include <stdint.h>
-#include <stdlib.h>
+#if defined(__cplusplus)
+#if __cplusplus < 201103L
+#error "<vec8/vec8.h> needs C++11 or later (-std=c++11); in C it needs C99 (-std=c99)"
+#endif
+#elif !defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L
+#error "<vec8/vec8.h> needs C99 or later (-std=c99); in C++ it needs C++11 (-std=c++11)"
 #endif
 
+#include <stddef.h>
+#include <stdint.h>
+
+#include <vec8/export.h>
+
+// ---- The record -------------------------------------------------------------
+
 #ifdef __cplusplus
-// The C record below and vec8::Vec8_t have the same members in the same order;
-// the library checks their layouts match. In C++ the name is the C++ record.
-typedef vec8::Vec8_t Vec8_t; // NOLINT(modernize-use-using): also read as C
-#define VEC8_NOEXCEPT noexcept
-#define VEC8_NULL nullptr
-extern "C" {
-#else
+namespace vec8 {
+#endif
+
 // The vector record. Plain data: copying it copies the three fields, never the
-// storage, so a copy names the same bytes as the vector it came from.
+// storage, so a copy names the same bytes as the vector it came from. Records
+// the library makes keep size <= capacity and a null `arr` only without
+// storage; a destroyed vector keeps its size and capacity with a null `arr`.
 typedef struct Vec8_t {
     int8_t* arr;     // storage; null when the vector has none
     size_t size;     // elements held, at positions 0 to size - 1
     size_t capacity; // bytes of storage behind arr
 } Vec8_t;
+
+#ifdef __cplusplus
+} // namespace vec8
+// In C++ the C name is the C++ record.
+typedef vec8::Vec8_t Vec8_t; // NOLINT(modernize-use-using): also read as C
+#define VEC8_NOEXCEPT noexcept
+#define VEC8_NULL nullptr
+#define VEC8_INLINE inline
+extern "C" {
+#else
 #define VEC8_NOEXCEPT
 #define VEC8_NULL NULL
+#define VEC8_INLINE static inline
 #endif
 
 // VEC8_NODISCARD marks the results the caller must keep (see the rule above).
-#if defined(__cplusplus)
+#if defined(__cplusplus) && __cplusplus >= 201703L
 #define VEC8_NODISCARD [[nodiscard]]
-#elif defined(__STDC_VERSION__) && __STDC_VERSION__ > 201710L && defined(__has_c_attribute)
+#elif !defined(__cplusplus) && __STDC_VERSION__ > 201710L && defined(__has_c_attribute)
 #if __has_c_attribute(nodiscard)
 #define VEC8_NODISCARD [[nodiscard]]
 #endif
@@ -104,40 +140,141 @@ typedef struct Vec8_t {
 #define VEC8_NODISCARD
 #endif
 
-// The hint on each test of add_back's slow path. clang needs it to keep the
-// slow path out of the append loop; gcc lays the loop out best without it (with
-// it, gcc copies the value into another register on every pass).
-#ifdef __clang__
+#if defined(__GNUC__)
 #define VEC8_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
 #else
 #define VEC8_UNLIKELY(condition) (condition)
 #endif
 
+// ---- The allocator ----------------------------------------------------------
+
+// Where vector storage comes from. Every allocation, reallocation and release
+// of storage goes through the current allocator, with capacities as sizes:
+// `allocate` and `allocate_zeroed` get the new capacity, `reallocate` the old
+// and the new, `release` the capacity of the record it releases. A null result
+// is a failed allocation, with the rules every growth has (nothing changes).
+// `allocate_zeroed` and `reallocate` may be null: the library then allocates,
+// zeroes or copies, and releases itself. `context` is passed to every call.
+typedef struct vec8_allocator {
+    void* (*allocate)(size_t size, void* context);
+    void* (*allocate_zeroed)(size_t size, void* context);
+    void* (*reallocate)(void* block, size_t old_size, size_t new_size, void* context);
+    void (*release)(void* block, size_t size, void* context);
+    void* context;
+} vec8_allocator;
+
+// Makes a copy of *allocator the current allocator of the process; NULL
+// restores the default, the C library's malloc, calloc, realloc and free (with
+// large blocks advised to use transparent huge pages). An allocator without
+// `allocate` or `release` is ignored. One per process, without locking: set it
+// before any vector exists, or once every vector has been released, since
+// each block must go back to the allocator it came from.
+VEC8_API void vec8_set_allocator(const vec8_allocator* allocator) VEC8_NOEXCEPT;
+
+// The current allocator (the default one when none was set). Never NULL.
+VEC8_API const vec8_allocator* vec8_get_allocator(void) VEC8_NOEXCEPT;
+
 // ---- Out-of-line parts of the inline functions below (not for direct use) ---
 
-// The storage of a new vector; its size and capacity through the pointers.
-int8_t* vec8_inplace_create_storage(const Vec8_t* from, size_t* size,
-                                    size_t* capacity) VEC8_NOEXCEPT;
-int8_t* vec8_copying_create_storage(const Vec8_t* from, size_t* size,
-                                    size_t* capacity) VEC8_NOEXCEPT;
-// The slow path of add_back: growth, or a record without storage. Returns the
-// record with room for one more element, or unchanged when it cannot have it.
-// By value in and out, so that the caller's record need not live in memory;
-// the byte itself is stored by the caller, so that its loop does not ready the
-// value as an argument on every pass.
-Vec8_t vec8_inplace_room_for_one(Vec8_t vec) VEC8_NOEXCEPT;
-VEC8_NODISCARD Vec8_t vec8_copying_room_for_one(Vec8_t vec) VEC8_NOEXCEPT;
+// The result of every out-of-line operation: the record afterwards, and
+// whether the operation did what was asked (0: refused or failed, in which
+// case `vec` is the record as it was handed in, unless a function says
+// otherwise). Records go in and out by value, never by address, so that the
+// caller's record is never address-taken and an append loop after any
+// operation keeps it in registers: a byte stored through `arr` could, for all
+// the compiler knows, land in a record whose address has escaped.
+typedef struct vec8_outcome {
+    Vec8_t vec;
+    int done;
+} vec8_outcome;
+
+VEC8_API int8_t* vec8_inplace_create_storage(const Vec8_t* from, size_t* size,
+                                             size_t* capacity) VEC8_NOEXCEPT;
+VEC8_API int8_t* vec8_copying_create_storage(const Vec8_t* from, size_t* size,
+                                             size_t* capacity) VEC8_NOEXCEPT;
+// add_back's slow path: growth, or storage for a record without it. done: the
+// record has room for one more element (the caller stores the byte, so that
+// its loop does not ready the value as an argument on every pass).
+VEC8_API vec8_outcome vec8_inplace_room_for_one(Vec8_t vec) VEC8_NOEXCEPT;
+VEC8_API vec8_outcome vec8_copying_room_for_one(Vec8_t vec) VEC8_NOEXCEPT;
+VEC8_API vec8_outcome vec8_inplace_appended(Vec8_t vec, const int8_t* bytes,
+                                            size_t n) VEC8_NOEXCEPT;
+VEC8_API vec8_outcome vec8_copying_appended(Vec8_t vec, const int8_t* bytes,
+                                            size_t n) VEC8_NOEXCEPT;
+// exact: the capacity n itself, not the least of the sequence that holds n.
+VEC8_API vec8_outcome vec8_inplace_reserved(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
+VEC8_API vec8_outcome vec8_copying_reserved(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
+VEC8_API vec8_outcome vec8_inplace_resized(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
+VEC8_API vec8_outcome vec8_inplace_inserted(Vec8_t vec, int32_t index, const int8_t* bytes,
+                                            size_t n) VEC8_NOEXCEPT;
+VEC8_API vec8_outcome vec8_inplace_shrunk(Vec8_t vec) VEC8_NOEXCEPT;
+VEC8_API vec8_outcome vec8_copying_shrunk(Vec8_t vec) VEC8_NOEXCEPT;
+// done 0 on a read error or a failed growth: errno tells, the size is the one
+// handed in, and the capacity may have grown.
+VEC8_API vec8_outcome vec8_inplace_read_fd(Vec8_t vec, int fd, size_t limit) VEC8_NOEXCEPT;
+// Gives `arr` (of `capacity` bytes; null is ignored) back to the allocator.
+VEC8_API void vec8_release_storage(int8_t* arr, size_t capacity) VEC8_NOEXCEPT;
+
+// The first min(size, capacity) positions: the ones that can be read.
+VEC8_INLINE size_t vec8_readable(const Vec8_t* vec) VEC8_NOEXCEPT {
+    return vec->size < vec->capacity ? vec->size : vec->capacity;
+}
+
+// The record *vec becomes after an operation: built again from the fields, so
+// that the caller's record and the outcome's stay separate objects.
+VEC8_INLINE Vec8_t vec8_fields(const Vec8_t* vec) VEC8_NOEXCEPT {
+    const Vec8_t out = {vec->arr, vec->size, vec->capacity};
+    return out;
+}
+
+// The fast path of both add_backs: true when one more element can be stored at
+// position `size`. One compare and one branch: a record without storage has,
+// for this test, no capacity (the mask of the null test), so the storage test
+// costs no branch of its own in the caller's loop.
+VEC8_INLINE int vec8_has_room(const Vec8_t* vec) VEC8_NOEXCEPT {
+    const size_t usable = vec->capacity & ((size_t)0 - (size_t)(vec->arr != VEC8_NULL));
+    return vec->size < usable;
+}
+
+// The per-byte append of both editions, written once: stores `value` at
+// position `size` of *cur, after `grow` (the edition's slow path) made room
+// where there was none, and counts it. *cur must be a local copy whose address
+// goes nowhere else, so that it stays in registers. 1: stored; 2: stored after
+// a growth (*cur is the grown record); 0: the growth failed, nothing stored
+// (*cur is the record `grow` handed back, as it was).
+VEC8_INLINE int vec8_push(Vec8_t* cur, int8_t value,
+                          vec8_outcome (*grow)(Vec8_t vec)) VEC8_NOEXCEPT {
+    int pushed = 1;
+    if (VEC8_UNLIKELY(!vec8_has_room(cur))) {
+        // The argument is a record of its own, built from the fields: C
+        // compilers otherwise pass *cur itself, and its address keeps the
+        // caller's record in memory on every pass.
+        const vec8_outcome grown = grow(vec8_fields(cur));
+        *cur = vec8_fields(&grown.vec);
+        if (!grown.done) {
+            return 0;
+        }
+        pushed = 2;
+    }
+    cur->arr[cur->size] = value;
+    ++cur->size;
+    return pushed;
+}
 
 // ---- In-place edition -------------------------------------------------------
-// Capacity runs 1024, 2048, 4096, ...; a growth reallocates the caller's own
-// storage. An operation that cannot allocate changes nothing.
+// Capacity runs 1024, 2048, 4096, ...: after n appends to a new vector it is
+// the least 1024 * 2^k not below n. A growth reallocates the caller's own
+// storage. The vector passed by address is always up to date: `vec =
+// vec8_inplace_add_back(&vec, x)` and a bare call have the same effect, and
+// so for every function here that returns a record. A null `vec` yields
+// {NULL, 0, 0} (or NULL, for those that return an address) and changes
+// nothing.
 
 // A new vector of capacity 1024, zero-filled, size 0. With a non-null `from`
 // of size s > 0: size s + 1 (nothing is copied, the bytes read 0), capacity
 // doubled from 1024 until it holds that. If the allocation fails, `arr` is
-// null. Release with vec8_destroy. Inline, as are vec8_destroy and the
-// add_back functions, so that a loop keeps the record in registers.
-static inline Vec8_t vec8_inplace_create(const Vec8_t* from) VEC8_NOEXCEPT {
+// null with size and capacity as above. Release with vec8_destroy. O(1).
+VEC8_INLINE Vec8_t vec8_inplace_create(const Vec8_t* from) VEC8_NOEXCEPT {
     size_t size = 0;
     size_t capacity = 0;
     int8_t* const arr = vec8_inplace_create_storage(from, &size, &capacity);
@@ -146,11 +283,13 @@ static inline Vec8_t vec8_inplace_create(const Vec8_t* from) VEC8_NOEXCEPT {
 }
 
 // Appends `value`, updates *vec and returns a copy of it. O(1) amortised; a
-// full vector reallocates to twice its capacity (invalidating pointers into
-// `arr`). If that cannot allocate, nothing changes. A record without storage
-// first obtains zero-filled storage of its capacity (1024 if that is 0). A
-// null `vec` yields {NULL, 0, 0}.
-static inline Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
+// full vector reallocates to twice its capacity (0 grows to 1024). A growth
+// that cannot allocate, or whose capacity would not fit in size_t, appends
+// nothing and changes nothing. A record without storage first obtains
+// zero-filled storage of its capacity (1024 if that is 0), and keeps a null
+// `arr` if that fails; a size above the capacity is grown past, the claimed
+// bytes reading 0.
+VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
         const Vec8_t none = {VEC8_NULL, 0, 0};
         return none;
@@ -158,86 +297,148 @@ static inline Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXC
     // A copy: the byte stored through arr could, for all the compiler knows,
     // land in *vec, and fields read back from *vec would be loaded again.
     Vec8_t cur = *vec;
-    // One hint per test: a hint on the whole condition makes clang compute
-    // the second test into a register on every pass.
-    if (VEC8_UNLIKELY(cur.arr == VEC8_NULL) || VEC8_UNLIKELY(cur.size >= cur.capacity)) {
-        // The slow path's argument is a record of its own, built from the
-        // fields: C compilers otherwise pass `cur` itself to the call, and its
-        // address keeps the caller's record in memory on every pass.
-        const Vec8_t arg = {cur.arr, cur.size, cur.capacity};
-        cur = vec8_inplace_room_for_one(arg);
+    if (vec8_push(&cur, value, vec8_inplace_room_for_one) == 1) {
+        vec->size = cur.size;
+    } else {
         *vec = cur;
-        if (cur.arr == VEC8_NULL || cur.size >= cur.capacity) {
-            return cur;
-        }
     }
-    cur.arr[cur.size] = value;
-    vec->size = ++cur.size;
     return cur;
 }
 
-// Removes the element at `index`; the tail moves down and the vacated slot
-// becomes 0. Returns `vec`, or NULL, changing nothing, when `vec` or `arr` is
-// null, `index` is negative or not below the size, or the size exceeds the
-// capacity. O(size - index). Pointers into `arr` stay valid.
-Vec8_t* vec8_inplace_erase(Vec8_t* vec, int32_t index) VEC8_NOEXCEPT;
+// Appends the `n` bytes at `bytes`, which may lie in the vector's own storage
+// even when the growth moves it (vec8_inplace_append(&v, v.arr, v.size)
+// doubles the contents), and returns a copy of *vec. O(n), plus at most one
+// reallocation. Refused, changing nothing: a null `bytes` with n > 0, a size +
+// n that does not fit in size_t, a growth that cannot allocate; the result's
+// size tells. Storage for a record without it, and a size above the capacity,
+// as add_back.
+VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const int8_t* bytes, size_t n) VEC8_NOEXCEPT {
+    if (vec == VEC8_NULL) {
+        const Vec8_t none = {VEC8_NULL, 0, 0};
+        return none;
+    }
+    const vec8_outcome out = vec8_inplace_appended(vec8_fields(vec), bytes, n);
+    *vec = vec8_fields(&out.vec);
+    return *vec;
+}
+
+// Appends what `fd` reads, until end of file or `limit` bytes, growing on the
+// doubling sequence as the reads need room and retrying reads that a signal
+// interrupted (EINTR). Returns the number of bytes appended, or -1 with errno
+// set on a read error or a growth that cannot allocate (ENOMEM): the size is
+// then as before (the bytes read are dropped) and the capacity may have grown.
+// A limit of 0 reads nothing; a null `vec` gives -1 with EINVAL. POSIX only.
+// O(bytes read), plus O(log) reallocations.
+VEC8_API ptrdiff_t vec8_inplace_append_fd(Vec8_t* vec, int fd, size_t limit) VEC8_NOEXCEPT;
+
+// Makes the capacity at least `n` (never shrinks) and returns a copy of *vec:
+// at most one reallocation, to the least capacity of the sequence that holds
+// n. The added bytes are not cleared. A record without storage obtains
+// zero-filled storage of its capacity, or more if that is below n. n = 0, or
+// an allocation that fails, changes nothing. O(1).
+VEC8_INLINE Vec8_t vec8_inplace_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    if (vec == VEC8_NULL) {
+        const Vec8_t none = {VEC8_NULL, 0, 0};
+        return none;
+    }
+    const vec8_outcome out = vec8_inplace_reserved(vec8_fields(vec), n, 0);
+    *vec = vec8_fields(&out.vec);
+    return *vec;
+}
+
+// As vec8_inplace_reserve, but a capacity below `n` becomes exactly `n`, off
+// the doubling sequence (later growths double from it): for a size known in
+// advance, with no storage to spare. A record without storage obtains
+// zero-filled storage of its capacity, or of n if that is more. O(1).
+VEC8_INLINE Vec8_t vec8_inplace_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    if (vec == VEC8_NULL) {
+        const Vec8_t none = {VEC8_NULL, 0, 0};
+        return none;
+    }
+    const vec8_outcome out = vec8_inplace_reserved(vec8_fields(vec), n, 1);
+    *vec = vec8_fields(&out.vec);
+    return *vec;
+}
+
+// Sets the size to `n` and returns a copy of *vec. Growing, the new elements
+// read 0; shrinking, the vacated slots become 0 (and no allocation is made: a
+// record without storage only gets the size). O(|n - size|), plus at most one
+// reallocation. A growth that cannot allocate changes nothing.
+VEC8_INLINE Vec8_t vec8_inplace_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    if (vec == VEC8_NULL) {
+        const Vec8_t none = {VEC8_NULL, 0, 0};
+        return none;
+    }
+    const vec8_outcome out = vec8_inplace_resized(vec8_fields(vec), n);
+    *vec = vec8_fields(&out.vec);
+    return *vec;
+}
+
+// Puts the `n` bytes at `bytes` (which may lie in the vector) before position
+// `index`, 0 to size, and returns `vec`; the elements from `index` on move up
+// by n. O(size - index + n), plus at most one reallocation. Returns NULL,
+// changing nothing: a null `vec`, `index` below 0 or above the size, a null
+// `bytes` with n > 0, a size + n that does not fit in size_t, a growth that
+// cannot allocate. n = 0 with a valid index returns `vec`.
+VEC8_INLINE Vec8_t* vec8_inplace_insert(Vec8_t* vec, int32_t index, const int8_t* bytes,
+                                        size_t n) VEC8_NOEXCEPT {
+    if (vec == VEC8_NULL) {
+        return VEC8_NULL;
+    }
+    const vec8_outcome out = vec8_inplace_inserted(vec8_fields(vec), index, bytes, n);
+    if (!out.done) {
+        return VEC8_NULL;
+    }
+    *vec = vec8_fields(&out.vec);
+    return vec;
+}
+
+// Reduces the capacity to the least 1024 * 2^k that holds the size, with one
+// reallocation, and returns a copy of *vec; the bytes up to the new capacity
+// keep their values. Never grows; a record without storage, or a failed
+// reallocation, is left as it is. O(1) to O(size).
+VEC8_INLINE Vec8_t vec8_inplace_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
+    if (vec == VEC8_NULL) {
+        const Vec8_t none = {VEC8_NULL, 0, 0};
+        return none;
+    }
+    const vec8_outcome out = vec8_inplace_shrunk(vec8_fields(vec));
+    *vec = vec8_fields(&out.vec);
+    return *vec;
+}
+
+// Removes the element at `index`; the tail moves down one place and the
+// vacated slot becomes 0. Returns `vec`, or NULL, changing nothing, when `vec`
+// or `arr` is null, `index` is negative or not below the size, or the size
+// exceeds the capacity. O(size - index). Pointers into `arr` stay valid.
+VEC8_API Vec8_t* vec8_inplace_erase(Vec8_t* vec, int32_t index) VEC8_NOEXCEPT;
 
 // Removes the positions [start, end); the vacated slots become 0. Returns
 // `vec`, or NULL, changing nothing, when `vec` or `arr` is null, start < 0,
-// start >= end, end > size, or the size exceeds the capacity. O(size - start).
-Vec8_t* vec8_inplace_erase_range(Vec8_t* vec, int32_t start, int32_t end) VEC8_NOEXCEPT;
+// start >= end, end > size, or the size exceeds the capacity; an end equal to
+// the size removes through the end. O(size - start).
+VEC8_API Vec8_t* vec8_inplace_erase_range(Vec8_t* vec, int32_t start, int32_t end) VEC8_NOEXCEPT;
 
 // Sets every held element to 0 and the size to 0; returns a copy of *vec. A
-// capacity of 0 is left alone; with null `arr` only the size is reset. A null
-// `vec` yields {NULL, 0, 0}. O(size); never allocates.
-Vec8_t vec8_inplace_clear(Vec8_t* vec) VEC8_NOEXCEPT;
-
-// Appends the `n` bytes at `bytes` (which may lie in the vector's own storage)
-// and returns a copy of *vec afterwards. O(n), plus at most one reallocation.
-// Refused, changing nothing: a null `bytes` with n > 0, a size + n that does
-// not fit in size_t, or a growth that cannot allocate; the result's size tells.
-// n = 0 changes nothing. A null `vec` yields {NULL, 0, 0}.
-Vec8_t vec8_inplace_append(Vec8_t* vec, const int8_t* bytes, size_t n) VEC8_NOEXCEPT;
-
-// Makes the capacity at least `n` (never shrinks) and returns a copy of *vec.
-// At most one reallocation; the added bytes are not cleared. If it cannot
-// allocate, nothing changes. n = 0 changes nothing. A null `vec` yields
-// {NULL, 0, 0}.
-Vec8_t vec8_inplace_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT;
-
-// Sets the size to `n` and returns a copy of *vec. New elements read 0; vacated
-// slots become 0. O(|n - size|), plus at most one reallocation when growing;
-// shrinking never allocates. If a growth cannot allocate, nothing changes. A
-// null `vec` yields {NULL, 0, 0}.
-Vec8_t vec8_inplace_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT;
-
-// Puts the `n` bytes at `bytes` (which may lie in the vector) before position
-// `index`, 0 to size, and returns `vec`. O(size - index + n), plus at most one
-// reallocation. Returns NULL, changing nothing: a null `vec`, `index` below 0
-// or above the size, a null `bytes` with n > 0, a size + n that does not fit
-// in size_t, or a growth that cannot allocate. n = 0 with a valid index
-// returns `vec` and changes nothing.
-Vec8_t* vec8_inplace_insert(Vec8_t* vec, int32_t index, const int8_t* bytes,
-                            size_t n) VEC8_NOEXCEPT;
-
-// Reduces the capacity to the least 1024 * 2^k that holds the size, with one
-// reallocation, and returns a copy of *vec. Never grows; a record without
-// storage, or a failed reallocation, leaves the vector as it is. A null `vec`
-// yields {NULL, 0, 0}.
-Vec8_t vec8_inplace_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT;
+// capacity of 0 is left alone; with null `arr` only the size is reset.
+// O(size); never allocates.
+VEC8_API Vec8_t vec8_inplace_clear(Vec8_t* vec) VEC8_NOEXCEPT;
 
 // ---- Copying edition --------------------------------------------------------
-// Capacity runs 4, 8, 16, ...; a growth allocates a new zero-filled block,
-// copies, releases the old storage and returns the new record: reassign (see
-// the rule at the top). An operation that cannot allocate returns a copy of
-// *vec, unchanged, which still owns its storage.
+// Capacity runs 4, 8, 16, ...: after n appends to a new vector it is the least
+// 4 * 2^k not below n. A growth allocates a new zero-filled block, copies,
+// releases the old storage and returns the new record, leaving *vec as it was:
+// reassign (see the rule at the top). With room left, the bytes go in place
+// and *vec is updated too. An operation that cannot allocate returns a copy of
+// *vec, unchanged, which still owns its storage. A null `vec` yields {NULL, 0,
+// 0}.
 
 // A new vector of capacity 4, zero-filled, size 0. With a non-null `from`: its
 // growth step, size from's + 1 (0 if that is 0), capacity twice from's (4 if
 // below 4) doubled until it holds the size; the bytes read 0. If the
 // allocation fails `arr` is null; if the capacity would not fit in size_t the
-// result is {NULL, 0, 0}. Release with vec8_destroy.
-static inline Vec8_t vec8_copying_create(const Vec8_t* from) VEC8_NOEXCEPT {
+// result is {NULL, 0, 0}. Release with vec8_destroy. O(1).
+VEC8_INLINE Vec8_t vec8_copying_create(const Vec8_t* from) VEC8_NOEXCEPT {
     size_t size = 0;
     size_t capacity = 0;
     int8_t* const arr = vec8_copying_create_storage(from, &size, &capacity);
@@ -250,32 +451,21 @@ static inline Vec8_t vec8_copying_create(const Vec8_t* from) VEC8_NOEXCEPT {
 // - Full: a zero-filled block of twice the capacity (4 below 4) gets the
 //   elements and `value`; the old storage is released; *vec is not updated.
 //   O(size).
-// - Growth cannot allocate: a copy of *vec, unchanged.
-// A record with null `arr` obtains storage as a growth would. A null `vec`
-// yields {NULL, 0, 0}.
-VEC8_NODISCARD static inline Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
+// - A growth that cannot allocate (or whose capacity would not fit in
+//   size_t): a copy of *vec, unchanged (the reporting form prints its line).
+// A record without storage obtains zero-filled storage of its capacity first,
+// in the returned record, as a growth would.
+VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
         const Vec8_t none = {VEC8_NULL, 0, 0};
         return none;
     }
     Vec8_t cur = *vec;
-    // The size *vec is left with: one more when the byte goes into its own
-    // storage; as it was when a growth hands back a new record, so that *vec
-    // keeps describing the old storage. One store path for both keeps the
-    // caller's loop short.
-    size_t kept_size = cur.size + 1;
-    if (VEC8_UNLIKELY(cur.arr == VEC8_NULL) || VEC8_UNLIKELY(cur.size >= cur.capacity)) {
-        // A separate argument record, as in vec8_inplace_add_back.
-        const Vec8_t arg = {cur.arr, cur.size, cur.capacity};
-        kept_size = cur.size;
-        cur = vec8_copying_room_for_one(arg);
-        if (cur.arr == VEC8_NULL || cur.size >= cur.capacity) {
-            return cur;
-        }
+    // In its own storage, the byte counts in *vec too; a growth hands back a
+    // new record and leaves *vec describing the old storage.
+    if (vec8_push(&cur, value, vec8_copying_room_for_one) == 1) {
+        vec->size = cur.size;
     }
-    cur.arr[cur.size] = value;
-    ++cur.size;
-    vec->size = kept_size;
     return cur;
 }
 
@@ -285,68 +475,159 @@ VEC8_NODISCARD static inline Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t va
 // block of the least capacity of the sequence that holds size + n; *vec is not
 // updated. O(n), plus O(size) when it allocates. Refused, returning a copy of
 // *vec: a null `bytes` with n > 0, or a size + n that does not fit in size_t.
-// n = 0 changes nothing. A null `vec` yields {NULL, 0, 0}.
-VEC8_NODISCARD Vec8_t vec8_copying_append(Vec8_t* vec, const int8_t* bytes, size_t n) VEC8_NOEXCEPT;
+VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_append(Vec8_t* vec, const int8_t* bytes,
+                                                      size_t n) VEC8_NOEXCEPT {
+    if (vec == VEC8_NULL) {
+        const Vec8_t none = {VEC8_NULL, 0, 0};
+        return none;
+    }
+    const vec8_outcome out = vec8_copying_appended(vec8_fields(vec), bytes, n);
+    // Same storage: the bytes went in place (or nothing changed), and the
+    // caller's record follows; a growth leaves it as it was.
+    if (out.vec.arr == vec->arr) {
+        vec->size = out.vec.size;
+    }
+    return vec8_fields(&out.vec);
+}
 
 // Returns the vector to use from now on, with a capacity of at least `n`;
 // never shrinks. A capacity below n moves the elements to a new zero-filled
-// block (O(size)); *vec is not updated. n = 0 changes nothing. A null `vec`
-// yields {NULL, 0, 0}.
-VEC8_NODISCARD Vec8_t vec8_copying_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT;
+// block of the least capacity of the sequence that holds n (O(size)); *vec is
+// not updated. A record without storage obtains zero-filled storage of its
+// capacity, or more if that is below n. n = 0 changes nothing.
+VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    if (vec == VEC8_NULL) {
+        const Vec8_t none = {VEC8_NULL, 0, 0};
+        return none;
+    }
+    const vec8_outcome out = vec8_copying_reserved(vec8_fields(vec), n, 0);
+    return vec8_fields(&out.vec);
+}
+
+// As vec8_copying_reserve, but a capacity below `n` becomes exactly `n`, off
+// the doubling sequence (later growths double from it). O(size).
+VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    if (vec == VEC8_NULL) {
+        const Vec8_t none = {VEC8_NULL, 0, 0};
+        return none;
+    }
+    const vec8_outcome out = vec8_copying_reserved(vec8_fields(vec), n, 1);
+    return vec8_fields(&out.vec);
+}
 
 // Returns the vector to use from now on, with the least capacity 4 * 2^k that
 // holds the size: when that is below the capacity the elements move to a new
 // zero-filled block (O(size)) and *vec is not updated. Never grows; a record
-// without storage, or a failed allocation (silent in both forms), gives a copy
-// of *vec. A null `vec` yields {NULL, 0, 0}.
-VEC8_NODISCARD Vec8_t vec8_copying_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT;
+// without storage, or a failed allocation (silent in both forms: it is not a
+// growth), gives a copy of *vec.
+VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
+    if (vec == VEC8_NULL) {
+        const Vec8_t none = {VEC8_NULL, 0, 0};
+        return none;
+    }
+    const vec8_outcome out = vec8_copying_shrunk(vec8_fields(vec));
+    return vec8_fields(&out.vec);
+}
 
 // ---- Both editions ----------------------------------------------------------
 
-// Releases the storage (if any) and sets `arr` to NULL; size and capacity keep
-// their values. Destroying twice is harmless; a null `vec` is ignored. O(1).
-static inline void vec8_destroy(Vec8_t* vec) VEC8_NOEXCEPT {
+// Releases the storage (if any) to the allocator and sets `arr` to NULL; size
+// and capacity keep their values, so a destroyed vector still reports its old
+// size. Destroying twice is harmless; a null `vec` is ignored. O(1). Inline,
+// so that the record's address does not escape into the library.
+VEC8_INLINE void vec8_destroy(Vec8_t* vec) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
         return;
     }
-    free(vec->arr);
+    vec8_release_storage(vec->arr, vec->capacity);
     vec->arr = VEC8_NULL;
+}
+
+// A vector that takes over `block`, which holds `size` elements in `capacity`
+// bytes and came from the current allocator (malloc, by default); the vector
+// releases it from then on. {NULL, 0, 0}, taking nothing over, for a null
+// `block` or a size above the capacity. O(1).
+VEC8_API Vec8_t vec8_adopt(void* block, size_t size, size_t capacity) VEC8_NOEXCEPT;
+
+// Hands the storage to the caller, who releases it with the allocator's
+// `release` (free, by default), and leaves *vec {NULL, 0, 0}. The storage may
+// be NULL (a vector without storage); so is the result for a null `vec`. O(1).
+VEC8_API void* vec8_detach(Vec8_t* vec) VEC8_NOEXCEPT;
+
+// The room after the elements, for a producer to write into before
+// vec8_commit: its first byte, with its length (capacity - size) in *count
+// (when `count` is not NULL). NULL and 0 for a null `vec`, a vector without
+// storage or without room. O(1).
+VEC8_INLINE int8_t* vec8_spare(const Vec8_t* vec, size_t* count) VEC8_NOEXCEPT {
+    int8_t* first = VEC8_NULL;
+    size_t room = 0;
+    if (vec != VEC8_NULL && vec8_has_room(vec)) {
+        first = vec->arr + vec->size;
+        room = vec->capacity - vec->size;
+    }
+    if (count != VEC8_NULL) {
+        *count = room;
+    }
+    return first;
+}
+
+// Adds `count` bytes, written into the spare room, to the size: 0. -1, changing
+// nothing, when `vec` is null or `count` exceeds the spare room. O(1).
+VEC8_INLINE int vec8_commit(Vec8_t* vec, size_t count) VEC8_NOEXCEPT {
+    size_t room = 0;
+    if (vec == VEC8_NULL) {
+        return -1;
+    }
+    (void)vec8_spare(vec, &room);
+    if (count > room) {
+        return -1;
+    }
+    vec->size += count;
+    return 0;
 }
 
 // The element at `index`, or a code: -2 `vec` null, -3 `arr` null, -4 `index`
 // negative or not below the size (nor the capacity). A stored byte 0xFC..0xFF
 // reads as -4..-1 and cannot be told from a code: vec8_get cannot be misread.
 // O(1).
-int8_t vec8_at(const Vec8_t* vec, int32_t index) VEC8_NOEXCEPT;
+VEC8_API int8_t vec8_at(const Vec8_t* vec, int32_t index) VEC8_NOEXCEPT;
 
 // 0 with the element at `index` in *out, or -1 with *out untouched when `vec`,
-// `arr` or `out` is null or `index` is not below the size (nor the capacity).
-// O(1).
-int vec8_get(const Vec8_t* vec, size_t index, int8_t* out) VEC8_NOEXCEPT;
+// `arr` or `out` is null or `index` is not below the size (nor the capacity):
+// every byte value is a valid element. O(1).
+VEC8_INLINE int vec8_get(const Vec8_t* vec, size_t index, int8_t* out) VEC8_NOEXCEPT {
+    if (vec == VEC8_NULL || vec->arr == VEC8_NULL || out == VEC8_NULL ||
+        index >= vec8_readable(vec)) {
+        return -1;
+    }
+    *out = vec->arr[index];
+    return 0;
+}
 
 // The first element, or -2 (`vec` null), -3 (`arr` null), -4 (size 0). O(1).
-int8_t vec8_front(const Vec8_t* vec) VEC8_NOEXCEPT;
+VEC8_API int8_t vec8_front(const Vec8_t* vec) VEC8_NOEXCEPT;
 
 // The last element, or -1 (`vec` null: note, not -2), -3 (`arr` null), -4
 // (size 0). The last position is the low 32 bits of the size, minus one. O(1).
-int8_t vec8_back(const Vec8_t* vec) VEC8_NOEXCEPT;
+VEC8_API int8_t vec8_back(const Vec8_t* vec) VEC8_NOEXCEPT;
 
 // 0, or -1 when `vec` or `arr` is null or the vector holds nothing. O(1).
-int32_t vec8_begin(const Vec8_t* vec) VEC8_NOEXCEPT;
+VEC8_API int32_t vec8_begin(const Vec8_t* vec) VEC8_NOEXCEPT;
 
 // The last position (low 32 bits of the size, minus one), or -1 when `vec` or
 // `arr` is null or the vector holds nothing. O(1).
-int32_t vec8_end(const Vec8_t* vec) VEC8_NOEXCEPT;
+VEC8_API int32_t vec8_end(const Vec8_t* vec) VEC8_NOEXCEPT;
 
 // 1 when the vector holds at least one element, 0 when it holds none or `vec`
 // is null. Beware: the opposite sense of the usual "empty". O(1).
-int32_t vec8_empty(const Vec8_t* vec) VEC8_NOEXCEPT;
+VEC8_API int32_t vec8_empty(const Vec8_t* vec) VEC8_NOEXCEPT;
 
 #ifdef __cplusplus
 } // extern "C"
 #endif
 
 #undef VEC8_UNLIKELY
+#undef VEC8_INLINE
 #undef VEC8_NULL
 #undef VEC8_NOEXCEPT
 
