@@ -11,7 +11,7 @@
 #include <vec8/copying.hpp>
 #include <vec8/inplace.hpp>
 
-#include "allocation_hook.hpp"
+#include "alloc_fault.hpp"
 #include "bulk_test_support.hpp"
 #include "test_support.hpp"
 
@@ -21,8 +21,8 @@ namespace inplace = vec8::inplace;
 namespace copying = vec8::copying;
 using vec8::elem_t;
 using vec8::Vec8_t;
-using vec8::test_support::allocation::Mode;
-using vec8::test_support::allocation::Watch;
+using vec8::test_support::alloc_fault::Rules;
+using vec8::test_support::alloc_fault::Scope;
 using namespace vec8::test_support;
 
 // One call of an operation on a prepared vector. The copying operations
@@ -130,7 +130,7 @@ TEST(BulkAllocations, AtMostOnePerCall) {
     for (const Case& c : inplace_cases) {
         Vec8_t vec = prepared_inplace(c);
         {
-            const Watch watch(Mode::pass);
+            const Scope watch(Rules{});
             c.run(vec);
             EXPECT_EQ(watch.calls(), c.allocations) << "in place: " << c.what;
         }
@@ -139,7 +139,7 @@ TEST(BulkAllocations, AtMostOnePerCall) {
     for (const Case& c : copying_cases) {
         Vec8_t vec = prepared_copying(c);
         {
-            const Watch watch(Mode::pass);
+            const Scope watch(Rules{});
             c.run(vec);
             EXPECT_EQ(watch.calls(), c.allocations) << "copying: " << c.what;
         }
@@ -158,7 +158,7 @@ TEST(BulkAllocations, FailedAllocationChangesNothing) {
         Vec8_t vec = prepared_inplace(c);
         const Snapshot before(vec);
         {
-            const Watch watch(Mode::fail);
+            const Scope watch(Rules{.fail_all = true});
             c.run(vec);
             EXPECT_EQ(watch.calls(), 1U) << "in place: " << c.what;
         }
@@ -173,7 +173,7 @@ TEST(BulkAllocations, FailedAllocationChangesNothing) {
         const Snapshot before(vec);
         Vec8_t result = vec;
         {
-            const Watch watch(Mode::fail);
+            const Scope watch(Rules{.fail_all = true});
             c.run(result);
             EXPECT_EQ(watch.calls(), 1U) << "copying: " << c.what;
         }
@@ -184,7 +184,7 @@ TEST(BulkAllocations, FailedAllocationChangesNothing) {
     // insert says so in its result.
     Vec8_t vec = inplace::create(nullptr);
     (void)inplace::append(&vec, many.data(), 1024);
-    const Watch watch(Mode::fail);
+    const Scope watch(Rules{.fail_all = true});
     EXPECT_EQ(inplace::insert(&vec, 0, text, 1), nullptr);
     EXPECT_EQ(inplace::insert(&vec, 0, vec.arr, 1), nullptr);
     inplace::destroy(&vec);
@@ -211,7 +211,7 @@ TEST(BulkAllocations, OwnBytesSurviveAMovingGrowth) {
         const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(c.offset);
         const auto last = first + static_cast<std::ptrdiff_t>(c.n);
         {
-            const Watch watch(Mode::moving);
+            const Scope watch(Rules{.moving = true});
             if (c.index < 0) {
                 (void)inplace::append(&vec, vec.arr + c.offset, c.n);
                 want.insert(want.end(), first, last);
@@ -232,7 +232,7 @@ TEST(BulkAllocations, OwnBytesSurviveAMovingGrowth) {
     Vec8_t vec = copying::create(nullptr);
     vec = copying::append(&vec, many.data(), 4096);
     {
-        const Watch watch(Mode::moving);
+        const Scope watch(Rules{.moving = true});
         vec = copying::append(&vec, vec.arr + 96, 4000);
     }
     ASSERT_EQ(vec.size, 8096U);
@@ -247,13 +247,13 @@ TEST(BulkAllocations, GrownElementsReadZeroAfterAMovingGrowth) {
     Vec8_t vec = inplace::create(nullptr);
     (void)inplace::append(&vec, many.data(), 1024);
     {
-        const Watch watch(Mode::moving);
+        const Scope watch(Rules{.moving = true});
         (void)inplace::resize(&vec, 3000);
     }
     EXPECT_TRUE(holds_counting_bytes(vec, 1024));
     EXPECT_TRUE(zero_between(vec, 1024, 3000));
     {
-        const Watch watch(Mode::moving);
+        const Scope watch(Rules{.moving = true});
         (void)inplace::reserve(&vec, 1 << 14);
     }
     // reserve does not clear: the storage past the size holds the hook's bytes.
@@ -265,7 +265,7 @@ TEST(BulkAllocations, GrownElementsReadZeroAfterAMovingGrowth) {
     for (const std::size_t n : {std::size_t{1}, std::size_t{100}}) {
         Vec8_t claimed = hand_made(10, 4, "abcd");
         {
-            const Watch watch(Mode::moving);
+            const Scope watch(Rules{.moving = true});
             (void)inplace::append(&claimed, many.data(), n);
         }
         ASSERT_EQ(claimed.size, 10 + n);

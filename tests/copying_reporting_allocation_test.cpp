@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <vec8/copying.hpp>
 
-#include "allocation_hook.hpp"
+#include "alloc_fault.hpp"
 #include "bulk_test_support.hpp"
 
 namespace {
@@ -15,8 +15,8 @@ namespace {
 using namespace vec8::copying;
 using vec8::elem_t;
 using vec8::test_support::Snapshot;
-using vec8::test_support::allocation::Mode;
-using vec8::test_support::allocation::Watch;
+using vec8::test_support::alloc_fault::Rules;
+using vec8::test_support::alloc_fault::Scope;
 
 // One row per operation whose allocation fails.
 TEST(CopyingReportingAllocations, FailedGrowthPrintsFailedShrinkDoesNot) {
@@ -49,7 +49,7 @@ TEST(CopyingReportingAllocations, FailedGrowthPrintsFailedShrinkDoesNot) {
         testing::internal::CaptureStdout();
         Vec8_t result{};
         {
-            const Watch watch(Mode::fail);
+            const Scope watch(Rules{.fail_all = true});
             result = c.run(&vec, bytes);
             EXPECT_EQ(watch.calls(), 1U) << c.what;
         }

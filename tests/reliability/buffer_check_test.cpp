@@ -2,8 +2,8 @@
 // operations applied to a buffer and to a bare record (reassigned after every
 // call, in the copying edition), compared after each step: the result, the
 // size, the capacity, whether there is storage, and every readable byte. Some
-// steps run with every allocation failing (the allocation gate), and some
-// start over from hand-made records.
+// steps run with every allocation failing (through the allocation hook), and
+// some start over from hand-made records.
 //
 // Each run draws a fresh seed and prints it when it fails; to replay one, set
 // VEC8_BUFFER_SEED=<seed>. VEC8_BUFFER_STEPS sets the steps per edition.
@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 #include <vec8/buffer.hpp>
 
-#include "allocation_gate.hpp"
+#include "differential.hpp"
 #include "settings.hpp"
 
 namespace {
@@ -40,8 +40,8 @@ std::uint64_t seed() {
 // one passes it.
 constexpr std::size_t size_bound = std::size_t{1} << 16;
 
-// A capacity the gate refuses at once: a growth to it fails in both.
-constexpr std::size_t impossible = std::size_t{1} << 62;
+// A capacity the allocation hook refuses at once: a growth to it fails in both.
+constexpr std::size_t impossible = vec8::model::Allocator::impossible;
 
 // The two sides of one step, and what tells them apart.
 std::string differences(const Vec8_t& owned, const Vec8_t& bare) {
@@ -152,7 +152,8 @@ public:
             start_over();
         }
         const bool failing = random_() % 8 == 0;
-        const vec8::differential::gate::Refusal refusal(failing);
+        const vec8::differential::alloc_fault::Scope rules(
+            vec8::differential::allocation_rules(failing));
         std::string what;
         bool owned_result = false;
         bool bare_result = false;

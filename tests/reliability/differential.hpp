@@ -26,10 +26,21 @@
 #include <vec8/copying.hpp>
 #include <vec8/inplace.hpp>
 
-#include "allocation_gate.hpp"
+#include "alloc_fault.hpp"
 #include "model.hpp"
 
 namespace vec8::differential {
+
+namespace alloc_fault = test_support::alloc_fault;
+
+// The rules of the allocation hook during the checks' operations. A request
+// of model::Allocator::impossible bytes or more fails at once, as it would in
+// any allocator, without reaching the allocator itself (a sanitizer's
+// allocator would warn about each one). When `refusing`, every request fails,
+// so that any single operation's allocation can be made to fail.
+inline alloc_fault::Rules allocation_rules(bool refusing) {
+    return {.fail_above = model::Allocator::impossible - 1, .fail_all = refusing};
+}
 
 // The editions, behind one interface.
 struct Inplace {
@@ -563,7 +574,7 @@ public:
             ++tally_.refused;
         }
         alloc_.refuse = refused;
-        const gate::Refusal refusal(refused);
+        const alloc_fault::Scope rules(allocation_rules(refused));
         refusing_ = refused;
         if (op.kind == Kind::append_run) {
             Op one = op;
@@ -599,17 +610,17 @@ private:
     // refusal, room left), and one for a growth, never more.
     void run_one(const Op& op) {
         const std::uint64_t checked = tally_.checked;
-        gate::reset_requests();
+        const std::uint64_t calls_before = alloc_fault::calls();
         alloc_.asked = 0;
         run(op);
+        const std::uint64_t requests = alloc_fault::calls() - calls_before;
         // A hand-made record's storage is the checks' own allocation.
         if (tally_.checked == checked || op.kind == Kind::make_record || !failure_.empty()) {
             return;
         }
-        if (gate::requests() != alloc_.asked) {
+        if (requests != alloc_.asked) {
             std::ostringstream out;
-            out << "the call attempted " << gate::requests() << " allocations, the model "
-                << alloc_.asked;
+            out << "the call attempted " << requests << " allocations, the model " << alloc_.asked;
             fail(out.str());
         }
     }

@@ -3,11 +3,12 @@
 #   vec8_faulty_variant(program)
 #
 # Adds the executable <program>_faulty: the objects of <program>, linked with
-# the same libraries and options, plus the allocation fault shim
-# (alloc_fault_shim.cpp), with malloc, calloc and realloc wrapped so that the
-# program's and the library's calls reach the shim. The shim is steered by
-# VEC8_ALLOC_FAIL_AT, VEC8_ALLOC_FAIL_FROM and VEC8_ALLOC_COUNT; see its source.
-# Without any of them set the variant behaves as the program does.
+# the same libraries and options, plus the allocation hook (target
+# vec8_alloc_fault, tests/support), with malloc, calloc, realloc and free
+# wrapped so that the program's and the library's calls reach it. The hook is
+# steered by VEC8_ALLOC_FAIL_AT, VEC8_ALLOC_FAIL_FROM, VEC8_ALLOC_FAIL_ABOVE
+# and VEC8_ALLOC_COUNT; see alloc_fault.hpp. Without any of them set the
+# variant behaves as the program does.
 #
 #   vec8_fault_sweep(NAME PROGRAM [STATUSES n...] [ABORT_HAS text] [LAST_LINE regex]
 #                    [CHECK_LINES n] [KS k...] [TIMEOUT s])
@@ -17,11 +18,6 @@
 # only the k-th allocation failing and then with every allocation from the
 # k-th on failing; see fault_sweep.cmake for what each run must show.
 include_guard(GLOBAL)
-
-add_library(vec8_alloc_fault OBJECT ${CMAKE_CURRENT_LIST_DIR}/alloc_fault_shim.cpp)
-target_link_libraries(vec8_alloc_fault PRIVATE vec8_warnings)
-target_compile_features(vec8_alloc_fault PRIVATE cxx_std_20)
-set_target_properties(vec8_alloc_fault PROPERTIES CXX_EXTENSIONS OFF)
 
 function(vec8_faulty_variant program)
   set(variant ${program}_faulty)
@@ -35,7 +31,6 @@ function(vec8_faulty_variant program)
     target_link_options(${variant} PRIVATE ${options})
   endif()
   target_link_libraries(${variant} PRIVATE vec8_alloc_fault)
-  target_link_options(${variant} PRIVATE "LINKER:--wrap=malloc,--wrap=calloc,--wrap=realloc")
   set_target_properties(${variant} PROPERTIES LINKER_LANGUAGE CXX)
 endfunction()
 

@@ -1,5 +1,5 @@
-# Runs a program built with the allocation fault shim under one failing
-# allocation after another (see vec8_fault_sweep in alloc_fault.cmake).
+# Runs a program's _faulty variant (built with the allocation hook) under one
+# failing allocation after another (see vec8_fault_sweep in alloc_fault.cmake).
 #
 #   cmake -DPROGRAM=path -DSTATUSES=0,1 [-DABORT_HAS=text] [-DLAST_LINE=regex]
 #         [-DCHECK_LINES=n] [-DKS=k,k,...] -P fault_sweep.cmake
