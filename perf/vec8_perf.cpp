@@ -11,7 +11,8 @@
 //
 // Every timed iteration of an append benchmark includes the release of what it
 // built (destroy, the destructor, free), so the page faults and unmapping of
-// each kind are counted alike.
+// each kind are counted alike. The allocator's mmap threshold is fixed (see
+// main), so every kind meets the same allocator state at every size.
 //
 // Extra flag, before Google Benchmark's own: --thp=off disables transparent
 // huge pages for the whole process (prctl), to measure what they bring.
@@ -26,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/prctl.h>
 
 #include <benchmark/benchmark.h>
@@ -211,6 +213,17 @@ int main(int argc, char** argv) {
         }
         benchmark::AddCustomContext("transparent_huge_pages", "disabled for this process");
     }
+    // One allocator state for every container at every size: glibc raises its
+    // mmap threshold each time a mapped block is released, so a benchmark's
+    // blocks would come from the heap or from fresh mappings depending on
+    // what ran before it (std::vector at 1 MiB: 259 us after one order, 944
+    // us after another). Fixing the threshold at its starting value turns the
+    // adjustment off: blocks of 128 KiB and more are mappings of their own,
+    // whatever ran first.
+    if (mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 1) {
+        return 1;
+    }
+    benchmark::AddCustomContext("mmap_threshold", "fixed at 128 KiB");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -228,12 +228,13 @@ VEC8_INLINE Vec8_t vec8_fields(const Vec8_t* vec) VEC8_NOEXCEPT {
 }
 
 // The fast path of both add_backs: true when one more element can be stored at
-// position `size`. One compare and one branch: a record without storage has,
-// for this test, no capacity (the mask of the null test), so the storage test
-// costs no branch of its own in the caller's loop.
+// position `size`. Two tests, each hinted, and so two branches in the caller's
+// loop, the storage test first: measured with g++ 12 and clang 14, this runs
+// faster than any one-branch form (masking the capacity with the storage test,
+// or selecting it with a conditional move), whose extra instructions cost
+// more on every byte than the branch they save.
 VEC8_INLINE int vec8_has_room(const Vec8_t* vec) VEC8_NOEXCEPT {
-    const size_t usable = vec->capacity & ((size_t)0 - (size_t)(vec->arr != VEC8_NULL));
-    return vec->size < usable;
+    return !(VEC8_UNLIKELY(vec->arr == VEC8_NULL) || VEC8_UNLIKELY(vec->size >= vec->capacity));
 }
 
 // The per-byte append of both editions, written once: stores `value` at
