@@ -41,6 +41,9 @@
 
 #include <vec8/vec8.hpp>
 
+// temporary: annotations, until each declaration carries VEC8_API.
+#pragma GCC visibility push(default)
+
 namespace vec8::copying {
 
 using vec8::at;
@@ -182,4 +185,5 @@ inline Vec8_t create(const Vec8_t* from) noexcept {
 
 } // namespace vec8::copying
 
+#pragma GCC visibility pop
 #endif // VEC8_COPYING_HPP

@@ -35,6 +35,9 @@
 
 #include <vec8/vec8.hpp>
 
+// temporary: annotations, until each declaration carries VEC8_API.
+#pragma GCC visibility push(default)
+
 namespace vec8::inplace {
 
 using vec8::at;
@@ -216,4 +219,5 @@ inline Vec8_t shrink_to_fit(Vec8_t* vec) noexcept {
 
 } // namespace vec8::inplace
 
+#pragma GCC visibility pop
 #endif // VEC8_INPLACE_HPP

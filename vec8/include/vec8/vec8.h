@@ -70,6 +70,9 @@
 #include <stdlib.h>
 #endif
 
+// temporary: annotations, until each declaration carries VEC8_API.
+#pragma GCC visibility push(default)
+
 #ifdef __cplusplus
 // The C record below and vec8::Vec8_t have the same members in the same order;
 // the library checks their layouts match. In C++ the name is the C++ record.
@@ -350,4 +353,5 @@ int32_t vec8_empty(const Vec8_t* vec) VEC8_NOEXCEPT;
 #undef VEC8_NULL
 #undef VEC8_NOEXCEPT
 
+#pragma GCC visibility pop
 #endif // VEC8_VEC8_H

@@ -29,6 +29,9 @@
 #include <optional>
 #include <span>
 
+// temporary: annotations, until each declaration carries VEC8_API.
+#pragma GCC visibility push(default)
+
 namespace vec8 {
 
 // An element is a signed byte on every platform: the accessors fold their
@@ -162,4 +165,5 @@ inline std::span<elem_t> view(Vec8_t* vec) noexcept {
 
 } // namespace vec8
 
+#pragma GCC visibility pop
 #endif // VEC8_VEC8_HPP
