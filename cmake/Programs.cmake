@@ -17,15 +17,27 @@ set(VEC8_PROGRAM_PREFIX vec8-)
 find_program(VEC8_GZIP gzip)
 mark_as_advanced(VEC8_GZIP)
 
+# A shared build that also makes static libraries (the packages') links the
+# programs with those: they are the project's own checks of the library, and
+# so they depend on nothing of it at run time.
 function(vec8_program name)
   add_executable(${name} ${name}.cpp)
-  target_link_libraries(${name} PRIVATE vec8_warnings ${ARGN})
+  set(libraries "")
+  foreach(lib IN LISTS ARGN)
+    if(TARGET ${lib}_static)
+      set(lib ${lib}_static)
+    endif()
+    list(APPEND libraries ${lib})
+  endforeach()
+  target_link_libraries(${name} PRIVATE vec8_warnings ${libraries})
   set_target_properties(${name} PROPERTIES CXX_EXTENSIONS OFF)
   if(NOT VEC8_INSTALL)
     return()
   endif()
   set(command ${VEC8_PROGRAM_PREFIX}${name})
   install(TARGETS ${name} RUNTIME DESTINATION ${VEC8_PROGRAM_DIR} COMPONENT programs)
+  vec8_install_strip(COMPONENT programs DESTINATION ${VEC8_PROGRAM_DIR} TARGETS ${name}
+                     OPTIONS --remove-section=.comment --remove-section=.note)
   file(RELATIVE_PATH target /${CMAKE_INSTALL_BINDIR} /${VEC8_PROGRAM_DIR}/${name})
   set(link ${CMAKE_CURRENT_BINARY_DIR}/links/${command})
   file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/links)

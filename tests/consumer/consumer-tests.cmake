@@ -39,7 +39,9 @@ function(vec8_consumer_tests name prefix fixture)
     return()
   endif()
   # The files name no -std flag: the C++ consumer asks for C++20 itself.
-  set(pc_path "PKG_CONFIG_PATH='${prefix}/${CMAKE_INSTALL_LIBDIR}/pkgconfig' && export PKG_CONFIG_PATH")
+  # LD_LIBRARY_PATH: a shared vec8 outside the system's folders.
+  set(pc_path "PKG_CONFIG_PATH='${prefix}/${CMAKE_INSTALL_LIBDIR}/pkgconfig' && \
+LD_LIBRARY_PATH='${prefix}/${CMAKE_INSTALL_LIBDIR}' && export PKG_CONFIG_PATH LD_LIBRARY_PATH")
   set(pc_flags "$('${PKG_CONFIG_EXECUTABLE}' --cflags --libs vec8-inplace vec8-copying)")
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}-pkg-config)
   add_test(NAME ${name}_pkg_config
