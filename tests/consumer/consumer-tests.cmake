@@ -79,3 +79,20 @@ function(vec8_subproject_tests)
                      --test-command ${CMAKE_CTEST_COMMAND} --output-on-failure)
   endforeach()
 endfunction()
+
+# vec8_quickstart_tests(PREFIX FIXTURE): the README's quick start
+# (examples/quickstart, the files its code blocks show) built against the vec8
+# installed under PREFIX and run (quickstart); and the README's blocks checked
+# against those files (readme_quickstart).
+function(vec8_quickstart_tests prefix fixture)
+  add_test(NAME quickstart
+           COMMAND ${CMAKE_CTEST_COMMAND} --build-and-test ${PROJECT_SOURCE_DIR}/examples/quickstart
+                   ${CMAKE_CURRENT_BINARY_DIR}/quickstart
+                   --build-generator ${CMAKE_GENERATOR}
+                   --build-options ${consumer_options} -DCMAKE_PREFIX_PATH=${prefix}
+                   --test-command ${CMAKE_COMMAND} -E chdir ${CMAKE_CURRENT_BINARY_DIR}/quickstart
+                                  sh -c "./quickstart && ./quickstart_c")
+  set_tests_properties(quickstart PROPERTIES FIXTURES_REQUIRED ${fixture})
+  add_test(NAME readme_quickstart
+           COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../readme/check-readme.sh ${PROJECT_SOURCE_DIR})
+endfunction()
