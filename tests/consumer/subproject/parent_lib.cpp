@@ -2,7 +2,8 @@
 #include <vec8/inplace.hpp>
 #include <vec8/version.h>
 
-static_assert(VEC8_VERSION == VEC8_VERSION_MAJOR * 10000 + VEC8_VERSION_MINOR * 100 + VEC8_VERSION_PATCH);
+static_assert(VEC8_VERSION ==
+              VEC8_VERSION_MAJOR * 10000 + VEC8_VERSION_MINOR * 100 + VEC8_VERSION_PATCH);
 
 int parent_size_after(int appends) {
     vec8::Vec8_t vec = vec8::inplace::create(nullptr);
