@@ -27,7 +27,7 @@ ls -l build/package/packages
 # What lintian has to say beyond errors and warnings (the package tests fail
 # on those): the informational and pedantic tags, and the overridden ones.
 if command -v lintian >/dev/null; then
-    echo "lintian --pedantic --info --show-overrides:"
-    lintian --pedantic --info --show-overrides --tag-display-limit 0 build/package/packages/*.deb 2>&1 |
+    echo "lintian --pedantic --display-info --show-overrides:"
+    lintian --pedantic --display-info --show-overrides --tag-display-limit 0 build/package/packages/*.deb 2>&1 |
         grep -v '^running with root privileges' || true
 fi

@@ -85,7 +85,7 @@ elseif(STEP STREQUAL "places")
 
 elseif(STEP STREQUAL "lintian")
   # Every tag, the pedantic ones included; E: and W: fail.
-  execute_process(COMMAND ${LINTIAN} --pedantic --info --display-info --no-tag-display-limit
+  execute_process(COMMAND ${LINTIAN} --pedantic --display-info --show-overrides --tag-display-limit 0
                           ${debs}
                   OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
   message(STATUS "lintian --pedantic:\n${output}${errors}")
