@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gaverin: the progressive growth benchmark of the in-place edition. Grows a
 // vector to seven sizes, each ten times the one before, from a thousand to a
 // billion elements, and reports each vector's size and capacity with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mordask: the resident memory benchmark of the copying edition. Reads the
 // process's current resident size while one large vector grows and is
 // released, and around a thousand mid-sized vectors built and released one

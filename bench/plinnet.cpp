@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // plinnet: the growth stress benchmark of the copying edition. One vector
 // grown by appends alone to a billion elements, with its capacity along the
 // way and the time taken; single allocations of fixed sizes, each asked of

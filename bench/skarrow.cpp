@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // skarrow: the memory crash and leak benchmark of the copying edition. Four
 // phases: one vector pushed to four billion elements, ten thousand vectors
 // alive at once, a hundred thousand create/append/delete cycles, and one

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Packages of what `cmake --install` installs, made by cpack (VEC8_PACKAGE):
 #
 #   scripts/build-packages.sh      the package preset with Debian's build flags

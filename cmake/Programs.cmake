@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The eight programs: one executable each, from the source of the same name,
 # built under its own name (build/.../bench/skarrow).
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # vec8_install_strip(COMPONENT <component> DESTINATION <folder> OPTIONS <strip options>...
 #                    TARGETS <targets>...)
 # A stripped install (cpack, cmake --install --strip) strips the installed

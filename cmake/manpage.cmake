@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The manual page of one program, made from its --help and --version answers.
 #   cmake -DPROGRAM=<executable> -DCOMMAND=<installed name> -DOTHERS=<the other
 #         installed names> -DTEMPLATE=program.1.in -DPAGE=<out.1 or out.1.gz>

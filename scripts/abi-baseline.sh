@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes the ABI baseline of the shared libraries, abi/<library>.abi, from a
 # shared build with debug information (the package build has it:
 # scripts/build-packages.sh first). Run it whenever the version moves, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the shared libraries of a build against the ABI baseline in abi/:
 #   - same SONAME as the baseline: abidiff must find no incompatible change
 #     (functions added are compatible: reported, and recorded by writing the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the ABI baseline and its check share (sourced, not run).
 
 # The shared libraries, by their names without lib and .so.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian packages and the tarball, built as a distribution builds them:
 # the package preset (shared libraries, static ones too, the programs)
 # configured from scratch with the flags of dpkg-buildflags, hardening

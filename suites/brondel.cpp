@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brondel: the basic erase check of the in-place edition. Four tests of erase
 // by index and by range, two of them listing the vector before and after, one
 // dumping the raw storage bytes. The first assertion that fails ends the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dunvik: the edge-case suite of the copying edition. Sixteen sections walk
 // through the edition's contract and report 33 numbered checks: nine computed
 // from the vectors the sections build, twenty-four fixed ones that state a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorrin: the erase stress suite of the in-place edition. Fifteen tests of
 // erase by index and by range, from small cases with known contents to a
 // million elements and randomised rounds. The first assertion that fails ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmar: the erase and clear suite of the in-place edition. 35 numbered
 // checks of single-element erase and clear, from correctness to memory
 // stability and speed; exit status 1 if any check failed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The counting allocation hook; see allocation_hook.hpp.
 #include "allocation_hook.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A counting allocation hook for the tests that must see the library's
 // allocations: the binary that uses it is linked with
 // -Wl,--wrap=malloc,--wrap=calloc,--wrap=realloc,--wrap=free, so every such

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The copying edition's bulk operations (silent form): append, reserve and
 // shrink_to_fit; the capacities they reach, bytes taken from the vector's own
 // storage across a growth, refusals, failed growths and hand-made records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The copying edition (silent form): growth by a new vector, the caller's
 // rule "vec = add_back()", and hand-made records.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The in-place edition's bulk operations: append, reserve, resize, insert and
 // shrink_to_fit; the capacities they reach, bytes taken from the vector itself,
 // refusals, zeroed slots, failed growths and hand-made records.

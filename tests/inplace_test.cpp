@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The in-place edition: growth, removal by index and by range, clear, and the
 // records a caller may hand it by hand.
 #include <climits>

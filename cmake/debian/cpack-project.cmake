@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Settings of one cpack generator (CPACK_PROJECT_CONFIG_FILE), read as it
 # starts.
 if(CPACK_GENERATOR STREQUAL "DEB")

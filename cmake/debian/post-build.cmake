@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack after it made the packages (CPACK_POST_BUILD_SCRIPTS): the two
 # things of a Debian library package that CPack's DEB generator does not do.
 #   - Multi-Arch: same, on the packages in CPACK_VEC8_MULTIARCH_SAME;

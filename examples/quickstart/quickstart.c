@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The C interface: both editions in one program. */
 #include <stdio.h>
 #include <vec8/vec8.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The in-place edition from the first append to the release.
 #include <cstdio>
 #include <optional>

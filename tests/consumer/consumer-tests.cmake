@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The consumer tests: outside projects that use vec8, built with
 # `ctest --build-and-test` and run. Included by the test folders that need them.
 #

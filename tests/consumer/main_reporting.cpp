@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A user's program on the reporting form of the copying edition, and the
 // version macros of <vec8/version.h>.
 #include <cstdio>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One step of the package tests, on the packages cpack wrote to PACKAGE_DIR:
 #   fields   each Debian package's control fields (dpkg-deb --info)
 #   places   every file where it belongs, in each Debian package and the tarball

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One program run with one command line, its answer checked:
 #   cmake -DPROGRAM=<executable> -DARGS=<arguments separated by commas, or
 #         EMPTY for one empty argument> -DSTATUS=<exit status>

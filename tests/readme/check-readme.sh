@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The README's quick start shows complete programs only, each the very file
 # the tests build: every C, C++ and CMake block of its "Quick start" section
 # must follow a line "<!-- file: <path> -->" naming a file of the source tree,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The allocation gate; see allocation_gate.hpp.
 #include "allocation_gate.hpp"
 

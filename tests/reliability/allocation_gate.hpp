@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The allocation gate of the differential checks: the binaries that use it are
 // linked with -Wl,--wrap=malloc,--wrap=calloc,--wrap=realloc, so every malloc,
 // calloc and realloc of the library (and of the checks' own code) passes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Allocation fault shim, for tests only: makes chosen calls of malloc, calloc
 // and realloc fail, so that a program's behaviour on a failed allocation can
 // be seen end to end.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs a program built with the allocation fault shim under one failing
 # allocation after another (see vec8_fault_sweep in alloc_fault.cmake).
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C names of the copying edition: each one calls the C++ operation of the
 // same name. Built into both forms of the edition, like copying.cpp.
 #include <vec8/copying.hpp>

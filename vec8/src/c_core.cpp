@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C names of the functions both editions share: each one calls the C++
 // function of the same name.
 #include <vec8/vec8.h>

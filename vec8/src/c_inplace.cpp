@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C names of the in-place edition: each one calls the C++ operation of the
 // same name.
 #include <vec8/inplace.hpp>

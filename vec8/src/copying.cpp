@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Copying edition: a full vector is replaced by a new one of twice the
 // capacity. This source builds both forms of the edition: with
 // VEC8_REPORT_GROWTH_FAILURE defined to 1, a growth that cannot allocate writes

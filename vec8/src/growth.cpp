@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The storage helpers shared by both editions: zero-filled and copied blocks,
 // and the huge-page advice on large ones.
 #include "growth.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Growth policy and storage helpers shared by both editions. Internal.
 #ifndef VEC8_SRC_GROWTH_HPP
 #define VEC8_SRC_GROWTH_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In-place edition: growth by reallocation of the caller's own storage, and
 // removal by index, by range and by clearing.
 #include <vec8/inplace.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element accessors shared by both editions.
 #include <vec8/vec8.hpp>
 

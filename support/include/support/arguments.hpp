@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of the eight programs. Each runs a fixed script and reads
 // no arguments; it also answers the two usual questions, so that it can be
 // asked what it is before it is started:

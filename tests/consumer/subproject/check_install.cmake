@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The parent's install: its own export file, which names vec8's targets, and
 # vec8's package and headers beside it.
 #   cmake -DPREFIX=<install prefix> -DLIBDIR=<library folder> -P check_install.cmake

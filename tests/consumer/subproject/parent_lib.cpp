@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parent project's own library, built on vec8's in-place edition.
 #include <vec8/inplace.hpp>
 #include <vec8/version.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vec8 copying edition: a full vector is replaced by a new, larger one.
 //
 // Contents

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vec8 in-place edition: the caller's own vector grows by reallocation.
 //
 // Contents

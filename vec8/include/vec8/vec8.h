@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // vec8 for C: growable vectors of signed bytes, in both growth editions.
 //
 // Contents
