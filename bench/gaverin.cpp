@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gaverin: the progressive growth benchmark of the in-place edition. Grows a
 // vector to seven sizes, each ten times the one before, from a thousand to a
 // billion elements, and reports each vector's size and capacity with the
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <support/arguments.hpp>
 #include <support/probes.hpp>
 #include <vec8/inplace.hpp>
 
@@ -25,7 +27,20 @@ double resident_mb() {
 
 } // namespace
 
-int main() {
+// What --help says (and the manual page): what the program does, how long it
+// takes and how much memory it needs.
+constexpr support::ProgramInfo program_info{
+    "gaverin", "progressive growth benchmark of the vec8 in-place edition",
+    "Grows a vector to seven sizes, each ten times the one before, from a\n"
+    "thousand to a billion elements, and reports each vector's size and\n"
+    "capacity with the resident size while it still holds its storage.\n"
+    "\n"
+    "Takes about a second and a peak resident size of about 1 GiB. Exit\n"
+    "status 0, or 1 after \"CRASHED at\" when a vector is left without any\n"
+    "storage.\n"};
+
+int main(int argc, char** argv) {
+    support::handle_arguments(argc, argv, program_info);
     std::puts("=== PROGRESSIVE TEST: 1K -> 10K -> 100K -> 1M -> 10M -> 100M -> 1B ===\n");
 
     constexpr std::size_t sizes[] = {1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mordask: the resident memory benchmark of the copying edition. Reads the
 // process's current resident size while one large vector grows and is
 // released, and around a thousand mid-sized vectors built and released one
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include <support/arguments.hpp>
 #include <support/probes.hpp>
 #include <vec8/copying.hpp>
 
@@ -53,7 +55,20 @@ void many_vectors() {
 
 } // namespace
 
-int main() {
+// What --help says (and the manual page): what the program does, how long it
+// takes and how much memory it needs.
+constexpr support::ProgramInfo program_info{
+    "mordask", "resident memory benchmark of the vec8 copying edition",
+    "Reads the process's current resident size while one large vector grows\n"
+    "and is released, and around a thousand mid-sized vectors built and\n"
+    "released one after another: the readings show whether released storage\n"
+    "goes back to the system.\n"
+    "\n"
+    "Takes well under a second and a peak resident size of about 132 MiB.\n"
+    "The exit status is always 0.\n"};
+
+int main(int argc, char** argv) {
+    support::handle_arguments(argc, argv, program_info);
     std::puts("=== PHYSICAL MEMORY LEAK TEST ===\n");
     std::printf("Initial physical: %.2f MB\n", resident_mb());
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // plinnet: the growth stress benchmark of the copying edition. One vector
 // grown by appends alone to a billion elements, with its capacity along the
 // way and the time taken; single allocations of fixed sizes, each asked of
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <support/arguments.hpp>
 #include <support/probes.hpp>
 #include <vec8/copying.hpp>
 
@@ -117,7 +119,22 @@ void speed_at_scale() {
 
 } // namespace
 
-int main() {
+// What --help says (and the manual page): what the program does, how long it
+// takes and how much memory it needs.
+constexpr support::ProgramInfo program_info{
+    "plinnet", "growth stress benchmark of the vec8 copying edition",
+    "Grows one vector by appends alone to a billion elements, timing it and\n"
+    "showing the capacity along the way; asks the allocator for single blocks\n"
+    "of fixed sizes and hands each straight back; and times ten million\n"
+    "appends. The memory figures are computed from capacities.\n"
+    "\n"
+    "Takes about 1.5 seconds and a peak resident size of about 1 GiB. With\n"
+    "less memory a growth that cannot allocate leaves the vector as it was and\n"
+    "every append retries it, so the run goes on, far longer. The exit status\n"
+    "is always 0.\n"};
+
+int main(int argc, char** argv) {
+    support::handle_arguments(argc, argv, program_info);
     std::puts("=== FULL STRESS TEST: add_back only ===\n");
 
     const std::size_t max_vector = max_elements();

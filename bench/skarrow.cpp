@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // skarrow: the memory crash and leak benchmark of the copying edition. Four
 // phases: one vector pushed to four billion elements, ten thousand vectors
 // alive at once, a hundred thousand create/append/delete cycles, and one
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <support/arguments.hpp>
 #include <support/probes.hpp>
 #include <vec8/copying.hpp>
 
@@ -118,7 +120,23 @@ void realloc_stress() {
 
 } // namespace
 
-int main() {
+// What --help says (and the manual page): what the program does, how long it
+// takes and how much memory it needs.
+constexpr support::ProgramInfo program_info{
+    "skarrow", "memory crash and leak benchmark of the vec8 copying edition",
+    "Pushes one vector to four billion appends, keeps 10000 vectors alive at\n"
+    "once, runs 100000 create, append and delete cycles, and grows one vector\n"
+    "through every capacity to a hundred million elements, reporting the peak\n"
+    "resident set size between the steps.\n"
+    "\n"
+    "It needs a large machine: it takes about 7 seconds, reaches a peak\n"
+    "resident size of about 4 GiB, and allocates 6 GiB of storage at its last\n"
+    "growth. With less memory a growth that cannot allocate leaves its vector\n"
+    "as it was and every append retries it, so the run goes on, far longer.\n"
+    "The exit status is always 0.\n"};
+
+int main(int argc, char** argv) {
+    support::handle_arguments(argc, argv, program_info);
     std::puts("=== MEMORY CRASH + LEAK TEST ===\n");
     std::puts("Initial memory:");
     print_rusage("before");

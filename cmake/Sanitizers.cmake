@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sanitizer builds, included by the top-level CMakeLists.txt before any target.
 #
 # VEC8_SANITIZE: every target is compiled and linked with AddressSanitizer

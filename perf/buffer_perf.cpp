@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the owning types against the free functions they wrap, registered
 // into vec8_perf:
 //   owner/<edition>_free/N     N calls of vec = add_back(&vec, x) on a new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the bulk operations, side by side in one run (linked into
 // vec8_perf, whose main() runs them with the others):
 //   bulk/<edition>_one/N      one append of N bytes into a new vector

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The append loop of vec8_perf written in C against <vec8/vec8.h>: a new
 // vector, n appends of varied bytes, then its release, exactly as the C++ loop
 // does it.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The C append loops (c_loop.c), one per edition: create, n appends of the
 // bytes (int8_t)i, `keep` on the storage, destroy.
 #ifndef VEC8_PERF_C_LOOP_H

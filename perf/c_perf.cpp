@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The append loop through the C interface (c_loop.c, compiled as C) next to
 // the same loop in C++ (append/inplace and append/copying in vec8_perf.cpp):
 //   append_c/<edition>/N   create, N appends, destroy, through <vec8/vec8.h>

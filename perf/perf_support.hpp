@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every vec8_perf source needs around its timed loops: the appended
 // bytes, the run's N, the barrier that keeps the result observable, and the
 // byte count Google Benchmark reports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the byte vectors against the standard containers, side by side in
 // one run:
 //   append/<kind>/N   N appends to a new, empty vector, then its release, for

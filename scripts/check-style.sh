@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that every C and C++ source is formatted (.clang-format) and that
 # clang-tidy (.clang-tidy) finds nothing in the library and the support code.
 #   scripts/check-style.sh [BUILD_DIR with compile_commands.json]

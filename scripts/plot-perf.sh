@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Draws the speed comparison from vec8_perf's JSON output, and prints its
 # markdown tables of medians and ratios: the appends, removal and clearing
 # (with the chart), and the bulk operations. Each part is printed when the

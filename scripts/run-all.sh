@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The main job: builds the library and every program (programs preset: no
 # tests, so CMake and a C++ compiler are all it needs) and runs them one after
 # another, in order, each report going to standard output; then one summary

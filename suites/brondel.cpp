@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brondel: the basic erase check of the in-place edition. Four tests of erase
 // by index and by range, two of them listing the vector before and after, one
 // dumping the raw storage bytes. The first assertion that fails ends the
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <support/arguments.hpp>
 #include <support/live_assert.hpp>
 #include <vec8/inplace.hpp>
 
@@ -104,7 +106,20 @@ void test_range_erase_to_end() {
 
 } // namespace
 
-int main() {
+// What --help says (and the manual page): what the program does, how long it
+// takes and how much memory it needs.
+constexpr support::ProgramInfo program_info{
+    "brondel", "basic erase check of the vec8 in-place edition",
+    "Runs 4 assertion-based tests of erase by index and by range, two of them\n"
+    "listing the vector before and after, one dumping the raw storage bytes.\n"
+    "The first assertion that fails reports its expression and ends the\n"
+    "program.\n"
+    "\n"
+    "Takes a few milliseconds and a few megabytes of memory. Exit status 0\n"
+    "after the last test; a failed assertion aborts the program.\n"};
+
+int main(int argc, char** argv) {
+    support::handle_arguments(argc, argv, program_info);
     support::keep_lines_on_abort();
     test_single_erase();
     test_single_erase_large();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dunvik: the edge-case suite of the copying edition. Sixteen sections walk
 // through the edition's contract and report 33 numbered checks: nine computed
 // from the vectors the sections build, twenty-four fixed ones that state a
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <support/arguments.hpp>
 #include <support/report.hpp>
 #include <vec8/copying.hpp>
 
@@ -223,7 +225,20 @@ void test_iterator_safety() {
 
 } // namespace
 
-int main() {
+// What --help says (and the manual page): what the program does, how long it
+// takes and how much memory it needs.
+constexpr support::ProgramInfo program_info{
+    "dunvik", "edge-case suite of the vec8 copying edition",
+    "Walks through the contract of the copying edition in sixteen sections and\n"
+    "reports 33 numbered checks, then a summary. It is built against the\n"
+    "reporting form of the edition: a growth that cannot allocate prints its\n"
+    "line among the output.\n"
+    "\n"
+    "Takes a few milliseconds and a few megabytes of memory. Exit status 0\n"
+    "when every check passed, 1 when any failed.\n"};
+
+int main(int argc, char** argv) {
+    support::handle_arguments(argc, argv, program_info);
     line("=== EDGE CASE BRUTAL TESTS ===\n");
 
     test_reallocation_behavior();

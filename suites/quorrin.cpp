@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorrin: the erase stress suite of the in-place edition. Fifteen tests of
 // erase by index and by range, from small cases with known contents to a
 // million elements and randomised rounds. The first assertion that fails ends
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <support/arguments.hpp>
 #include <support/live_assert.hpp>
 #include <vec8/inplace.hpp>
 
@@ -299,7 +301,20 @@ void test_memory_stress() {
 
 } // namespace
 
-int main() {
+// What --help says (and the manual page): what the program does, how long it
+// takes and how much memory it needs.
+constexpr support::ProgramInfo program_info{
+    "quorrin", "erase stress suite of the vec8 in-place edition",
+    "Runs 15 assertion-based tests of erase by index and by range, from small\n"
+    "cases with known contents to a million elements; two of them are 1000\n"
+    "random rounds each, seeded from the clock. The first assertion that fails\n"
+    "reports its expression and ends the program.\n"
+    "\n"
+    "Takes well under a second and a few megabytes of memory. Exit status 0\n"
+    "after the closing banner; a failed assertion aborts the program.\n"};
+
+int main(int argc, char** argv) {
+    support::handle_arguments(argc, argv, program_info);
     support::keep_lines_on_abort();
     std::printf("=== QUORRIN SUITE ===\n\n");
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // velmar: the erase and clear suite of the in-place edition. 35 numbered
 // checks of single-element erase and clear, from correctness to memory
 // stability and speed; exit status 1 if any check failed.
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include <support/arguments.hpp>
 #include <support/probes.hpp>
 #include <support/report.hpp>
 #include <vec8/inplace.hpp>
@@ -344,7 +346,20 @@ void test_pseudo_code_bug_analysis() {
 
 } // namespace
 
-int main() {
+// What --help says (and the manual page): what the program does, how long it
+// takes and how much memory it needs.
+constexpr support::ProgramInfo program_info{
+    "velmar", "erase and clear suite of the vec8 in-place edition",
+    "Runs 35 numbered checks of single-element erase and clear on vectors of\n"
+    "the in-place edition: correctness, refused arguments, peak memory over\n"
+    "thousands of vectors, and speed against fixed time limits. Prints one\n"
+    "[PASS] or [FAIL] line per check, then a summary.\n"
+    "\n"
+    "Takes about a second and a few megabytes of memory. Exit status 0 when\n"
+    "every check passed, 1 when any failed.\n"};
+
+int main(int argc, char** argv) {
+    support::handle_arguments(argc, argv, program_info);
     std::printf("=== ERASE & CLEAR: Complete Test Suite ===\n");
     std::printf("Functions copied from src/main for testing\n");
     std::printf("NO modifications made to source\n");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The accessors shared by both editions: elements, positions and their codes.
 #include <climits>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The owning types: ownership (destruction, moves, release, adoption), each
 // member's result, and the false result of a member that cannot allocate.
 // Leaks and uses of released storage show under the sanitize preset.

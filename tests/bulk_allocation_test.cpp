@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulk operations of both editions seen through the allocation hook: at
 // most one allocation per call and none for n = 0, all or nothing when the
 // allocation fails, and bytes taken from the vector's own storage when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the unit tests of the bulk operations of both editions.
 #ifndef VEC8_TESTS_BULK_TEST_SUPPORT_HPP
 #define VEC8_TESTS_BULK_TEST_SUPPORT_HPP

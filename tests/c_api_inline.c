@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The inline parts of <vec8/vec8.h> compiled by the C compiler, for the C++
 // tests to compare with the C++ operations; and the record's layout as C sees
 // it.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The inline C functions of <vec8/vec8.h>, as compiled by the C compiler
 // (c_api_inline.c), and the C compiler's layout of the record.
 #ifndef VEC8_TESTS_C_API_INLINE_H

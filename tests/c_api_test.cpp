@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface against the C++ operations: every C function, on the same
 // records, gives exactly the C++ result. The C and C++ headers share this
 // translation unit, as a mixed program's would.

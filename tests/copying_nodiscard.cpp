@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compiled, not run, by the tests of the copying edition's results: with DROP
 // set to 1 to 4, one call's result is dropped and the compiler must refuse
 // it (the build uses -Werror=unused-result); with DROP 0 every result is

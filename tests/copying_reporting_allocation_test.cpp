@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reporting form of the copying edition when an ordinary allocation
 // fails (through the allocation hook): a failed growth prints its line once
 // and returns the vector unchanged; a failed shrink is silent.

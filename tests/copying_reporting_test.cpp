@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reporting form of the copying edition: one line per growth that cannot
 // allocate, and nothing else.
 #include <cstdint>

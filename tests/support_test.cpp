@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check reporter and the probes.
 #include <cstdlib>
 #include <cstring>

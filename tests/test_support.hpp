@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers shared by the library's unit tests.
 #ifndef VEC8_TESTS_TEST_SUPPORT_HPP
 #define VEC8_TESTS_TEST_SUPPORT_HPP

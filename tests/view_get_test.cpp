@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // get and view, shared by both editions: every byte value read back as
 // itself, and the held elements of every kind of record as a span.
 #include <algorithm>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // A user's C program: both editions side by side through <vec8/vec8.h>, every
 // function called and its result checked. Exits with 1 on any wrong result.
 #include <stdint.h>

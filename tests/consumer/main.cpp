@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A user's program: both editions side by side, as an outside project sees them.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The owning types against the free functions: one seeded random sequence of
 // operations applied to a buffer and to a bare record (reassigned after every
 // call, in the copying edition), compared after each step: the result, the

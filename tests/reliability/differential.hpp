@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operation language of the differential checks, its decoder, and the
 // harness that applies each operation to an edition of the library and to the
 // model (model.hpp) and compares the two after every step.

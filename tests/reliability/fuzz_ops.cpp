@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the input decodes into the operation language of the
 // differential checks, applied to both editions and to the model at once; any
 // disagreement, sanitizer report or leak ends the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the fuzz target over files and folders of inputs, with any compiler:
 //   vec8_fuzz_replay PATH...
 // Exit status 0 when every input passed; a failing input aborts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reference model of both editions of the byte vector, written from the
 // rules the headers document rather than from the library's code: for every
 // operation it says what becomes of the record's fields, of each byte of its

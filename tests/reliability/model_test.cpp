@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Differential test: a seeded pseudo-random sequence of operations applied to
 // each edition and to the model of its rules, compared after every step.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The knobs of the seeded reliability runs, read from the environment.
 #ifndef VEC8_TESTS_RELIABILITY_SETTINGS_HPP
 #define VEC8_TESTS_RELIABILITY_SETTINGS_HPP

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Allocation fault injection for whole-program tests.
 #
 #   vec8_faulty_variant(program)

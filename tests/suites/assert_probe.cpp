@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program built as the assertion-based suites are (vec8_keep_assertions),
 // whose assertion is false: it must end abnormally, naming the expression,
 // after the lines it printed first have reached its standard output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixed script of the bulk operations on both editions (in place, and the
 // silent form of the copying edition), for the allocation fault sweeps. After
 // every step the vector must be either fully updated (elements, size,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // check_output: runs a program and compares its standard output, line by line,
 // with an expected text, and its exit status with the one expected.
 //

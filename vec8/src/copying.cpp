@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Copying edition: a full vector is replaced by a new one of twice the
 // capacity. The C functions of <vec8/vec8.h> that the C++ layer calls as well.
 // This source builds both forms of the edition: with VEC8_REPORT_GROWTH_FAILURE

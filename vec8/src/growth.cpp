@@ -1,9 +1,9 @@
-// The storage helpers shared by both editions: the process's allocator,
-// zero-filled, copied and resized blocks, and the huge-page advice on large
-// ones.
+// The storage helpers shared by both editions: zero-filled, copied, resized and
+// released blocks, all from the process's allocator (allocator.cpp), and the
+// huge-page advice that the C library's allocator gives large blocks. Each
+// library that needs them has its own hidden copy.
 #include "growth.hpp"
 
-#include <cstdlib>
 #include <cstring>
 
 #include <sys/mman.h>
@@ -21,91 +21,48 @@ std::uintptr_t page_size() noexcept {
     return reported > 0 ? static_cast<std::uintptr_t>(reported) : std::uintptr_t{4096};
 }
 
-// Blocks up to this size come from the allocator's per-thread cache, which
-// glibc's malloc uses and its calloc bypasses: a calloc of 1024 bytes and its
-// release cost more than a malloc, a memset and the release.
-constexpr std::size_t cached_block = 1024;
-
 // Blocks of this size and more are mappings of their own, fresh from the
 // kernel and already zero: glibc's mmap threshold starts at 128 KiB and, as
 // blocks are released, rises to at most 32 MiB, never above. Its calloc knows
-// a fresh mapping needs no zeroing. Below, once the threshold has risen,
-// blocks come from the heap, already used, where calloc zeroes every byte.
+// a fresh mapping needs no zeroing, so such a block is asked for zeroed and
+// only the copy is written. Below, once the threshold has risen, blocks come
+// from the heap, already used, where calloc zeroes every byte: there only the
+// part that is not copied is zeroed.
 constexpr std::size_t mapped_block = std::size_t{32} << 20;
 
-// The C library's allocator, the default.
-void* c_allocate(std::size_t size, void* /*context*/) noexcept {
-    return std::malloc(size);
-}
-void* c_allocate_zeroed(std::size_t size, void* /*context*/) noexcept {
-    return std::calloc(size, 1);
-}
-void* c_reallocate(void* block, std::size_t /*old_size*/, std::size_t new_size,
-                   void* /*context*/) noexcept {
-    return std::realloc(block, new_size);
-}
-void c_release(void* block, std::size_t /*size*/, void* /*context*/) noexcept {
-    std::free(block);
-}
-constexpr vec8_allocator c_library{c_allocate, c_allocate_zeroed, c_reallocate, c_release,
-                                   nullptr};
-
-// The process's allocator: the C library's, or a copy of the one set. Plain
-// statics, constant-initialised, so that a C program needs no C++ runtime.
-vec8_allocator chosen{};
-const vec8_allocator* current = &c_library;
-
-// The C library's allocator is the one whose blocks the library knows: small
-// ones from a per-thread cache, large ones mappings of their own.
-bool c_library_in_use() noexcept {
-    return current == &c_library;
-}
-
 // A block whose bytes are left as they are.
-elem_t* raw_block(std::size_t bytes) noexcept {
-    return static_cast<elem_t*>(current->allocate(bytes, current->context));
+elem_t* raw_block(const vec8_allocator& with, std::size_t bytes) noexcept {
+    return static_cast<elem_t*>(with.allocate(bytes, with.context));
 }
 
 } // namespace
 
 elem_t* zeroed_block(std::size_t bytes) noexcept {
-    elem_t* block = nullptr;
-    if (!c_library_in_use()) {
-        if (current->allocate_zeroed != nullptr) {
-            return static_cast<elem_t*>(current->allocate_zeroed(bytes, current->context));
-        }
-        block = raw_block(bytes);
-        if (block != nullptr) {
-            std::memset(block, 0, bytes);
-        }
-        return block;
+    const vec8_allocator& with = *vec8_get_allocator();
+    if (with.allocate_zeroed != nullptr) {
+        return static_cast<elem_t*>(with.allocate_zeroed(bytes, with.context));
     }
-    if (bytes <= cached_block) {
-        block = raw_block(bytes);
-        if (block != nullptr) {
-            std::memset(block, 0, bytes);
-        }
-        return block;
+    elem_t* block = raw_block(with, bytes);
+    if (block != nullptr) {
+        std::memset(block, 0, bytes);
     }
-    block = static_cast<elem_t*>(std::calloc(bytes, 1));
-    advise_huge_pages(block, bytes);
     return block;
 }
 
 elem_t* copied_block(const elem_t* from, std::size_t held, std::size_t bytes) noexcept {
-    if (bytes >= mapped_block && c_library_in_use()) {
-        // Zero already: the copy lands on a fresh mapping.
-        elem_t* block = zeroed_block(bytes);
+    const vec8_allocator& with = *vec8_get_allocator();
+    elem_t* block = nullptr;
+    if (bytes >= mapped_block && with.allocate_zeroed != nullptr) {
+        block = static_cast<elem_t*>(with.allocate_zeroed(bytes, with.context));
         if (block != nullptr && held > 0) {
             std::memcpy(block, from, held);
         }
         return block;
     }
-    elem_t* block = raw_block(bytes);
+    block = raw_block(with, bytes);
     if (block == nullptr) {
         return nullptr;
     }
-    advise_huge_pages(block, bytes);
     if (held > 0) {
         std::memcpy(block, from, held);
     }
@@ -114,30 +71,28 @@ elem_t* copied_block(const elem_t* from, std::size_t held, std::size_t bytes) no
 }
 
 elem_t* resized_block(elem_t* block, std::size_t old_bytes, std::size_t new_bytes) noexcept {
-    elem_t* moved = nullptr;
-    if (current->reallocate != nullptr) {
-        moved = static_cast<elem_t*>(
-            current->reallocate(block, old_bytes, new_bytes, current->context));
-    } else {
-        moved = raw_block(new_bytes);
-        if (moved != nullptr) {
-            std::memcpy(moved, block, old_bytes < new_bytes ? old_bytes : new_bytes);
-            release_block(block, old_bytes);
-        }
+    const vec8_allocator& with = *vec8_get_allocator();
+    if (with.reallocate != nullptr) {
+        return static_cast<elem_t*>(with.reallocate(block, old_bytes, new_bytes, with.context));
     }
-    advise_huge_pages(moved, new_bytes);
+    elem_t* moved = raw_block(with, new_bytes);
+    if (moved != nullptr) {
+        std::memcpy(moved, block, old_bytes < new_bytes ? old_bytes : new_bytes);
+        with.release(block, old_bytes, with.context);
+    }
     return moved;
 }
 
 void release_block(elem_t* block, std::size_t bytes) noexcept {
     if (block != nullptr) {
-        current->release(block, bytes, current->context);
+        const vec8_allocator& with = *vec8_get_allocator();
+        with.release(block, bytes, with.context);
     }
 }
 
 void advise_huge_pages(void* block, std::size_t bytes) noexcept {
     constexpr std::size_t huge = std::size_t{2} << 20;
-    if (block == nullptr || bytes < 2 * huge || !c_library_in_use()) {
+    if (block == nullptr || bytes < 2 * huge) {
         return;
     }
     // The advice covers every page the block touches, not just its 2 MiB-
@@ -159,25 +114,3 @@ void advise_huge_pages(void* block, std::size_t bytes) noexcept {
 }
 
 } // namespace vec8::growth
-
-extern "C" {
-
-void vec8_set_allocator(const vec8_allocator* allocator) noexcept {
-    using namespace vec8::growth;
-    if (allocator == nullptr) {
-        current = &c_library;
-    } else if (allocator->allocate != nullptr && allocator->release != nullptr) {
-        chosen = *allocator;
-        current = &chosen;
-    }
-}
-
-const vec8_allocator* vec8_get_allocator(void) noexcept {
-    return vec8::growth::current;
-}
-
-void vec8_release_storage(std::int8_t* arr, std::size_t capacity) noexcept {
-    vec8::growth::release_block(arr, capacity);
-}
-
-} // extern "C"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Growth policy and storage helpers shared by both editions. Internal.
 #ifndef VEC8_SRC_GROWTH_HPP
 #define VEC8_SRC_GROWTH_HPP
@@ -84,13 +85,11 @@ elem_t* resized_block(elem_t* block, std::size_t old_bytes, std::size_t new_byte
 // Gives `block` (of `bytes` bytes; null is ignored) back to the allocator.
 void release_block(elem_t* block, std::size_t bytes) noexcept;
 
-// Asks the kernel to back a large block (4 MiB or more) with transparent huge
+// Asks the kernel (for the C library's allocator, allocator.cpp) to back a large block (4 MiB or more) with transparent huge
 // pages, which cuts the page faults of filling it by a factor of 512. The
 // whole pages the block touches are advised, so that a block the allocator
 // mapped on its own stays one mapping, which realloc can grow by remapping.
-// Small blocks are left alone, and so are the blocks of an allocator set by
-// the caller, whose memory the library knows nothing about. Best effort:
-// failure is harmless and ignored.
+// Small blocks are left alone. Best effort: failure is harmless and ignored.
 void advise_huge_pages(void* block, std::size_t bytes) noexcept;
 
 } // namespace vec8::growth

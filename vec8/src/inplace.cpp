@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In-place edition: growth by reallocation of the caller's own storage, and
 // removal by index, by range and by clearing. The C functions of
 // <vec8/vec8.h> that the C++ layer calls as well.

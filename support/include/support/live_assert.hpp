@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Assertions that stay live in every build type, for the programs that check
 // their results with assert() and stop at the first one that fails.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clock and memory probes, and the unit conversions of every printed figure.
 //
 //   now()               monotonic timestamp (seconds, nanoseconds)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check reporter of the suites: one numbered PASS/FAIL line per check,
 // process-wide tallies, and the closing summary block.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vec8 owning types: one record per object, released by the destructor.
 //
 // Contents

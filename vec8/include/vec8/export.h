@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* VEC8_API: the mark of every function the vec8 libraries export.
  *
  * The libraries are built with hidden visibility, so that a shared build

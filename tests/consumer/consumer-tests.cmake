@@ -1,0 +1,99 @@
+# SPDX-License-Identifier: MIT
+# The consumer tests: outside projects that use vec8, built with
+# `ctest --build-and-test` and run. Included by the test folders that need them.
+#
+#   vec8_consumer_tests(NAME PREFIX FIXTURE)  against a vec8 installed under PREFIX
+#   vec8_subproject_tests()                   vec8's source tree inside a parent
+
+set(consumer_options -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+                     -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER} -DCMAKE_BUILD_TYPE=Release)
+# An instrumented vec8 needs an instrumented consumer: the sanitizer runtime
+# must be linked in.
+set(consumer_flags "")
+# The C consumer is linked by the C compiler alone, without the C++ runtime:
+# the libraries must not need it. An instrumented library does (clang's checks
+# of calls through function pointers refer to its type information).
+set(consumer_c_runtime "")
+if(VEC8_SANITIZE)
+  set(consumer_flags "-fsanitize=address,undefined")
+  list(APPEND consumer_options "-DCMAKE_CXX_FLAGS=${consumer_flags}"
+       "-DCMAKE_C_FLAGS=${consumer_flags}")
+  set(consumer_c_runtime -lstdc++)
+endif()
+find_program(PKG_CONFIG_EXECUTABLE NAMES pkg-config pkgconf)
+
+# vec8_consumer_tests(NAME PREFIX FIXTURE): the consumer programs, C++ and C,
+# built against the vec8 installed under PREFIX (set up by the tests of FIXTURE)
+# and run: through its CMake package (NAME_find_package, both programs) and
+# through its pkg-config files (NAME_pkg_config, NAME_pkg_config_c). Every
+# consumer an installed vec8 must serve is built here.
+function(vec8_consumer_tests name prefix fixture)
+  add_test(NAME ${name}_find_package
+           COMMAND ${CMAKE_CTEST_COMMAND} --build-and-test
+                   ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/find-package
+                   ${CMAKE_CURRENT_BINARY_DIR}/${name}-find-package
+                   --build-generator ${CMAKE_GENERATOR}
+                   --build-options ${consumer_options} -DCMAKE_PREFIX_PATH=${prefix}
+                   --test-command ${CMAKE_CTEST_COMMAND} --output-on-failure)
+  set_tests_properties(${name}_find_package PROPERTIES FIXTURES_REQUIRED ${fixture})
+  if(NOT PKG_CONFIG_EXECUTABLE)
+    return()
+  endif()
+  # The files name no -std flag: the C++ consumer asks for C++20 itself.
+  # LD_LIBRARY_PATH: a shared vec8 outside the system's folders.
+  set(pc_path "PKG_CONFIG_PATH='${prefix}/${CMAKE_INSTALL_LIBDIR}/pkgconfig' && \
+LD_LIBRARY_PATH='${prefix}/${CMAKE_INSTALL_LIBDIR}' && export PKG_CONFIG_PATH LD_LIBRARY_PATH")
+  set(pc_flags "$('${PKG_CONFIG_EXECUTABLE}' --cflags --libs vec8-inplace vec8-copying)")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}-pkg-config)
+  add_test(NAME ${name}_pkg_config
+           COMMAND sh -c "${pc_path} && '${CMAKE_CXX_COMPILER}' -std=c++20 \
+'${CMAKE_CURRENT_FUNCTION_LIST_DIR}/main.cpp' ${consumer_flags} ${pc_flags} \
+-o '${out}' && '${out}'")
+  set_tests_properties(${name}_pkg_config PROPERTIES FIXTURES_REQUIRED ${fixture})
+  # The C program, strict C11.
+  add_test(NAME ${name}_pkg_config_c
+           COMMAND sh -c "${pc_path} && '${CMAKE_C_COMPILER}' -std=c11 -Wall -Wextra -pedantic \
+-Werror '${CMAKE_CURRENT_FUNCTION_LIST_DIR}/main.c' ${consumer_flags} ${pc_flags} \
+${consumer_c_runtime} -o '${out}-c' && '${out}-c'")
+  set_tests_properties(${name}_pkg_config_c PROPERTIES FIXTURES_REQUIRED ${fixture})
+endfunction()
+
+
+# vec8_subproject_tests(): a parent project (subproject/) that takes vec8's
+# source tree in with add_subdirectory (consumer_add_subdirectory) and with
+# FetchContent from the local tree, no network (consumer_fetchcontent). The
+# parent sets no build type, which vec8 must leave unset; it checks that vec8
+# made only its library targets and no CPack settings, builds its program
+# against vec8::vec8, installs its own library with install(EXPORT) naming
+# vec8's targets, and runs both.
+function(vec8_subproject_tests)
+  set(options ${consumer_options})
+  list(FILTER options EXCLUDE REGEX "^-DCMAKE_BUILD_TYPE=")
+  foreach(how add_subdirectory fetchcontent)
+    add_test(NAME consumer_${how}
+             COMMAND ${CMAKE_CTEST_COMMAND} --build-and-test
+                     ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/subproject
+                     ${CMAKE_CURRENT_BINARY_DIR}/consumer-${how}
+                     --build-generator ${CMAKE_GENERATOR}
+                     --build-options ${options} -DVEC8_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+                                     -DVEC8_EMBED=${how}
+                     --test-command ${CMAKE_CTEST_COMMAND} --output-on-failure)
+  endforeach()
+endfunction()
+
+# vec8_quickstart_tests(PREFIX FIXTURE): the README's quick start
+# (examples/quickstart, the files its code blocks show) built against the vec8
+# installed under PREFIX and run (quickstart); and the README's blocks checked
+# against those files (readme_quickstart).
+function(vec8_quickstart_tests prefix fixture)
+  add_test(NAME quickstart
+           COMMAND ${CMAKE_CTEST_COMMAND} --build-and-test ${PROJECT_SOURCE_DIR}/examples/quickstart
+                   ${CMAKE_CURRENT_BINARY_DIR}/quickstart
+                   --build-generator ${CMAKE_GENERATOR}
+                   --build-options ${consumer_options} -DCMAKE_PREFIX_PATH=${prefix}
+                   --test-command ${CMAKE_COMMAND} -E chdir ${CMAKE_CURRENT_BINARY_DIR}/quickstart
+                                  sh -c "./quickstart && ./quickstart_c")
+  set_tests_properties(quickstart PROPERTIES FIXTURES_REQUIRED ${fixture})
+  add_test(NAME readme_quickstart
+           COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../readme/check-readme.sh ${PROJECT_SOURCE_DIR})
+endfunction()

@@ -1,0 +1,80 @@
+// The process's allocator (vec8_set_allocator), and the default one: the C
+// library's malloc, calloc, realloc and free, with what the library knows of
+// glibc's blocks (small ones from a per-thread cache, large ones advised to
+// use transparent huge pages).
+#include <vec8/vec8.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "growth.hpp"
+
+namespace {
+
+// Blocks up to this size come from the allocator's per-thread cache, which
+// glibc's malloc uses and its calloc bypasses: a calloc of 1024 bytes and its
+// release cost more than a malloc, a memset and the release.
+constexpr std::size_t cached_block = 1024;
+
+void* c_allocate(std::size_t size, void* /*context*/) noexcept {
+    void* block = std::malloc(size);
+    vec8::growth::advise_huge_pages(block, size);
+    return block;
+}
+
+void* c_allocate_zeroed(std::size_t size, void* /*context*/) noexcept {
+    if (size <= cached_block) {
+        void* block = std::malloc(size);
+        if (block != nullptr) {
+            std::memset(block, 0, size);
+        }
+        return block;
+    }
+    void* block = std::calloc(size, 1);
+    vec8::growth::advise_huge_pages(block, size);
+    return block;
+}
+
+void* c_reallocate(void* block, std::size_t /*old_size*/, std::size_t new_size,
+                   void* /*context*/) noexcept {
+    void* moved = std::realloc(block, new_size);
+    vec8::growth::advise_huge_pages(moved, new_size);
+    return moved;
+}
+
+void c_release(void* block, std::size_t /*size*/, void* /*context*/) noexcept {
+    std::free(block);
+}
+
+constexpr vec8_allocator c_library{c_allocate, c_allocate_zeroed, c_reallocate, c_release,
+                                   nullptr};
+
+// The process's allocator: the C library's, or a copy of the one set. Plain
+// statics, constant-initialised, so that a C program needs no C++ runtime.
+vec8_allocator chosen{};
+const vec8_allocator* current = &c_library;
+
+} // namespace
+
+extern "C" {
+
+void vec8_set_allocator(const vec8_allocator* allocator) noexcept {
+    if (allocator == nullptr) {
+        current = &c_library;
+    } else if (allocator->allocate != nullptr && allocator->release != nullptr) {
+        chosen = *allocator;
+        current = &chosen;
+    }
+}
+
+const vec8_allocator* vec8_get_allocator(void) noexcept {
+    return current;
+}
+
+void vec8_release_storage(std::int8_t* arr, std::size_t capacity) noexcept {
+    vec8::growth::release_block(arr, capacity);
+}
+
+} // extern "C"
