@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Compiles the append loops of perf/loops with g++/gcc and clang++/clang as a
 # Release build does (-O3) and prints, for each, the innermost loop's
 # instructions and branches per appended byte, std::vector::push_back's among

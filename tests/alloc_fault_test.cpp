@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The allocation hook's own rules, on direct calls: the numbering every fault
 // sweep depends on, each way of failing a call, what a failed call leaves, and
 // a Scope giving the earlier rules back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulk operations both editions offer, as typed tests over the two:
 // append, reserve and shrink_to_fit; the capacities they reach, bytes taken
 // from the vector itself, refusals, failed growths and hand-made records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What only the copying edition's bulk operations (silent form) do: a growth
 // returns a new record and leaves the caller's as it was, reserve reaches its
 // capacities in a new zeroed block, and a size above the capacity keeps only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What only the copying edition (silent form) does: growth by a new vector and
 // the caller's rule "vec = add_back()", also from hand-made records. What both
 // editions share is in edition_test.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What both editions share, as typed tests over the two: create, add_back's
 // capacities and stored values, the records a caller may hand it by hand,
 // growths that cannot allocate, and destroy. What only one edition does is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two editions behind one interface, for the unit tests that hold for
 // both: typed tests run over Editions, and each trait says where the editions
 // differ.

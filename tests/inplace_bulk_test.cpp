@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulk operations only the in-place edition has, resize and insert, and
 // the capacities its reserve reaches: bytes taken from the vector itself,
 // refusals, zeroed slots and hand-made records. What both editions share is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What only the in-place edition does: add_back keeping the caller's record up
 // to date, removal by index and by range, and clear, with the records a caller
 // may hand it by hand. What both editions share is in edition_test.cpp.

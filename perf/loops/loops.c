@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The C interface's append loops, for scripts/loop-branches.sh. */
 #include <vec8/vec8.h>
 void keep(const void*);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-byte append loops whose generated code scripts/loop-branches.sh
 // reads: each way of appending through vec8 against std::vector::push_back.
 // Compiled on their own, never linked: `keep` only makes the result escape.

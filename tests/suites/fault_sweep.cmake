@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs a program's _faulty variant (built with the allocation hook) under one
 # failing allocation after another (see vec8_fault_sweep in alloc_fault.cmake).
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The allocation-failure hook; see alloc_fault.hpp.
 #include "alloc_fault.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The allocation-failure hook of the tests: counts the calls of malloc,
 // calloc and realloc, and makes chosen ones fail.
 //

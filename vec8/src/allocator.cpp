@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's allocator (vec8_set_allocator), and the default one: the C
 // library's malloc, calloc, realloc and free, with what the library knows of
 // glibc's blocks (small ones from a per-thread cache, large ones advised to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The storage helpers shared by both editions: zero-filled, copied, resized and
 // released blocks, all from the process's allocator (allocator.cpp), and the
 // huge-page advice that the C library's allocator gives large blocks. Each

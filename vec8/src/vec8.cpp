@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The functions both editions share: the element accessors, and the handing
 // of blocks across the library's boundary.
 #include <vec8/vec8.h>

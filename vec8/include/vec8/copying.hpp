@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vec8 copying edition, for C++: a full vector is replaced by a new, larger
 // one.
 //

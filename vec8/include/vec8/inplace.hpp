@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vec8 in-place edition, for C++: the caller's own vector grows by
 // reallocation.
 //

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* vec8: growable vectors of signed bytes, in two growth editions.
  *
  * This header is the library's one definition of the record, of every inline

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vec8: growable vectors of signed bytes, for C++.
 //
 // Contents
