@@ -4,11 +4,15 @@
 void keep(const void*);
 void c_fill_inplace(size_t n) {
     Vec8_t vec = vec8_inplace_create(NULL);
-    for (size_t i = 0; i < n; ++i) vec = vec8_inplace_add_back(&vec, (int8_t)i);
-    keep(vec.arr); vec8_destroy(&vec);
+    for (size_t i = 0; i < n; ++i)
+        vec = vec8_inplace_add_back(&vec, (int8_t)i);
+    keep(vec.arr);
+    vec8_destroy(&vec);
 }
 void c_fill_copying(size_t n) {
     Vec8_t vec = vec8_copying_create(NULL);
-    for (size_t i = 0; i < n; ++i) vec = vec8_copying_add_back(&vec, (int8_t)i);
-    keep(vec.arr); vec8_destroy(&vec);
+    for (size_t i = 0; i < n; ++i)
+        vec = vec8_copying_add_back(&vec, (int8_t)i);
+    keep(vec.arr);
+    vec8_destroy(&vec);
 }

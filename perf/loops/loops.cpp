@@ -7,31 +7,38 @@
 #include <vector>
 
 #include <vec8/buffer.hpp>
-#include <vec8/inplace.hpp>
 #include <vec8/copying.hpp>
+#include <vec8/inplace.hpp>
 void keep(const void*);
 void fill_inplace(std::size_t n) {
     vec8::Vec8_t vec = vec8::inplace::create(nullptr);
-    for (std::size_t i = 0; i < n; ++i) vec = vec8::inplace::add_back(&vec, static_cast<vec8::elem_t>(i));
-    keep(vec.arr); vec8::destroy(&vec);
+    for (std::size_t i = 0; i < n; ++i)
+        vec = vec8::inplace::add_back(&vec, static_cast<vec8::elem_t>(i));
+    keep(vec.arr);
+    vec8::destroy(&vec);
 }
 void fill_copying(std::size_t n) {
     vec8::Vec8_t vec = vec8::copying::create(nullptr);
-    for (std::size_t i = 0; i < n; ++i) vec = vec8::copying::add_back(&vec, static_cast<vec8::elem_t>(i));
-    keep(vec.arr); vec8::destroy(&vec);
+    for (std::size_t i = 0; i < n; ++i)
+        vec = vec8::copying::add_back(&vec, static_cast<vec8::elem_t>(i));
+    keep(vec.arr);
+    vec8::destroy(&vec);
 }
 void fill_buffer(std::size_t n) {
     vec8::inplace::buffer buf;
-    for (std::size_t i = 0; i < n; ++i) buf.push_back(static_cast<vec8::elem_t>(i));
+    for (std::size_t i = 0; i < n; ++i)
+        buf.push_back(static_cast<vec8::elem_t>(i));
     keep(buf.record().arr);
 }
 void fill_cbuffer(std::size_t n) {
     vec8::copying::buffer buf;
-    for (std::size_t i = 0; i < n; ++i) buf.push_back(static_cast<vec8::elem_t>(i));
+    for (std::size_t i = 0; i < n; ++i)
+        buf.push_back(static_cast<vec8::elem_t>(i));
     keep(buf.record().arr);
 }
 void fill_std(std::size_t n) {
     std::vector<std::int8_t> v;
-    for (std::size_t i = 0; i < n; ++i) v.push_back(static_cast<std::int8_t>(i));
+    for (std::size_t i = 0; i < n; ++i)
+        v.push_back(static_cast<std::int8_t>(i));
     keep(v.data());
 }

@@ -49,8 +49,7 @@ void c_release(void* block, std::size_t /*size*/, void* /*context*/) noexcept {
     std::free(block);
 }
 
-constexpr vec8_allocator c_library{c_allocate, c_allocate_zeroed, c_reallocate, c_release,
-                                   nullptr};
+constexpr vec8_allocator c_library{c_allocate, c_allocate_zeroed, c_reallocate, c_release, nullptr};
 
 // The process's allocator: the C library's, or a copy of the one set. Plain
 // statics, constant-initialised, so that a C program needs no C++ runtime.

@@ -117,7 +117,9 @@ public:
     // Read access to the owned record, for the free functions that take a
     // const Vec8_t*. The buffer still owns it: do not destroy it or keep a
     // copy past the next member that grows or shrinks.
-    [[nodiscard]] const Vec8_t& record() const noexcept { return rec_; }
+    [[nodiscard]] const Vec8_t& record() const noexcept {
+        return rec_;
+    }
 
     // Gives the record back and ownership up: the buffer is left empty and
     // the caller must destroy the record (dropping the result leaks it).
@@ -198,16 +200,12 @@ public:
     // Makes the capacity at least `n` (and gives a buffer without storage its
     // storage); never shrinks. false: the allocation failed; nothing changed.
     // n = 0: true, nothing changes.
-    bool reserve(std::size_t n) noexcept {
-        return take(vec8_inplace_reserved(rec_, n, 0));
-    }
+    bool reserve(std::size_t n) noexcept { return take(vec8_inplace_reserved(rec_, n, 0)); }
 
     // Sets the size to `n`: new elements read 0, vacated slots become 0.
     // Shrinking never allocates. false: a growth could not allocate; nothing
     // changed.
-    bool resize(std::size_t n) noexcept {
-        return take(vec8_inplace_resized(rec_, n));
-    }
+    bool resize(std::size_t n) noexcept { return take(vec8_inplace_resized(rec_, n)); }
 
     // Puts the `n` bytes at `bytes` (which may lie in the buffer) before
     // position `index`, 0 to size. O(size - index + n) plus at most one
@@ -248,15 +246,11 @@ public:
     // the least 1024 * 2^k that holds the size. A request, as for the
     // standard containers: never grows, and if the reallocation fails the
     // buffer stays as it was; capacity() tells.
-    void shrink_to_fit() noexcept {
-        (void)take(vec8_inplace_shrunk(rec_));
-    }
+    void shrink_to_fit() noexcept { (void)take(vec8_inplace_shrunk(rec_)); }
 
     // Makes a capacity below `n` exactly `n`; never shrinks. false: the
     // allocation failed; nothing changed. n = 0: true, nothing changes.
-    bool reserve_exact(std::size_t n) noexcept {
-        return take(vec8_inplace_reserved(rec_, n, 1));
-    }
+    bool reserve_exact(std::size_t n) noexcept { return take(vec8_inplace_reserved(rec_, n, 1)); }
 
     // Appends what `fd` reads, until end of file or `limit` bytes: the number
     // of bytes appended, or -1 with errno on a read error or a failed growth
@@ -311,22 +305,16 @@ public:
     // Makes the capacity at least `n` (and gives a buffer without storage its
     // storage); never shrinks. false: the allocation failed; nothing changed.
     // n = 0: true, nothing changes.
-    bool reserve(std::size_t n) noexcept {
-        return take(vec8_copying_reserved(rec_, n, 0));
-    }
+    bool reserve(std::size_t n) noexcept { return take(vec8_copying_reserved(rec_, n, 0)); }
 
     // Moves the elements into the least block 4 * 2^k that holds them. A
     // request: never grows, and if the allocation fails (silently, in both
     // forms) the buffer stays as it was; capacity() tells.
-    void shrink_to_fit() noexcept {
-        (void)take(vec8_copying_shrunk(rec_));
-    }
+    void shrink_to_fit() noexcept { (void)take(vec8_copying_shrunk(rec_)); }
 
     // Makes a capacity below `n` exactly `n` (the elements move to a new
     // block); never shrinks. false: the allocation failed; nothing changed.
-    bool reserve_exact(std::size_t n) noexcept {
-        return take(vec8_copying_reserved(rec_, n, 1));
-    }
+    bool reserve_exact(std::size_t n) noexcept { return take(vec8_copying_reserved(rec_, n, 1)); }
 };
 
 } // namespace copying
