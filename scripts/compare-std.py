@@ -2,7 +2,7 @@
 """Runs each benchmark against its std::vector companion and prints a Markdown
 table of the medians and their ratios.
 
-    scripts/compare-std.py [--runs N] [--build DIR] [--against DIR] [PROGRAM ...]
+    scripts/compare-std.py [--runs N] [--pause S] [--build DIR] [--against DIR] [PROGRAM ...]
 
 Each program (skarrow, plinnet, mordask, gaverin by default) and its companion
 (bench/std/<program>_std) run as pairs, one after the other, A B A B ..., N
@@ -12,6 +12,12 @@ system time, peak resident size and minor page faults are the kernel's
 accounting of the finished child (wait4). The table shows the medians of A and
 B and A / B. A is the program; B is its companion, or with --against DIR the
 same program from another build (to compare two builds of the library).
+
+--pause S waits S seconds before every run (default 0). On a virtual machine
+whose balloon device hands free memory back to the host, memory freed by the
+run before is still backed for a fraction of a second and much cheaper to
+fault as huge pages; a pause of a few seconds makes every run start as on an
+idle machine.
 
 Builds nothing: configure and build first (cmake --preset release &&
 cmake --build build/release). Needs only Python 3 (Debian: python3).
@@ -51,6 +57,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("programs", nargs="*", default=PROGRAMS, metavar="PROGRAM")
     parser.add_argument("--runs", type=int, default=5, help="pairs of runs (default 5)")
+    parser.add_argument("--pause", type=float, default=0.0, help="seconds to wait before each run (default 0)")
     parser.add_argument("--build", default="build/release", help="build folder (default build/release)")
     parser.add_argument("--against", metavar="DIR", help="B is the program of this build, not the companion")
     args = parser.parse_args()
@@ -66,6 +73,7 @@ def main():
         runs = {a: [], b: []}
         for i in range(args.runs):
             for path in (a, b):
+                time.sleep(args.pause)
                 runs[path].append(measure(path))
                 print(f"{name} pair {i + 1}/{args.runs}: {path} {runs[path][-1]['wall']:.2f} s",
                       file=sys.stderr)
@@ -75,7 +83,8 @@ def main():
         rows.append((name, med[a], med[b], statuses[a], statuses[b]))
 
     b_name = "B (" + args.against + ")" if args.against else "std::vector"
-    print(f"A = vec8 program ({args.build}), B = {b_name}; medians of {args.runs} paired runs")
+    pause = f", {args.pause:g} s before each run" if args.pause else ""
+    print(f"A = vec8 program ({args.build}), B = {b_name}; medians of {args.runs} paired runs{pause}")
     print()
     print("| program | wall A / B (s) | wall A/B | user A / B (s) | user A/B "
           "| system A / B (s) | peak RSS A / B (MiB) | minor faults A / B |")
