@@ -14,7 +14,7 @@ namespace {
 
 // Asked each time, not cached in a function-local static: its guard would need
 // the C++ runtime, which a C program linking the library does not have. Only
-// blocks of 4 MiB or more ask, and the C library answers from memory.
+// blocks of 4 MiB to 1 GiB ask, and the C library answers from memory.
 std::uintptr_t page_size() noexcept {
     const long reported = sysconf(_SC_PAGESIZE);
     return reported > 0 ? static_cast<std::uintptr_t>(reported) : std::uintptr_t{4096};
