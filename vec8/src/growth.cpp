@@ -16,7 +16,7 @@ namespace {
 
 // Asked each time, not cached in a function-local static: its guard would need
 // the C++ runtime, which a C program linking the library does not have. Only
-// blocks of 4 MiB or more ask, and the C library answers from memory.
+// blocks of 4 MiB to 1 GiB ask, and the C library answers from memory.
 std::uintptr_t page_size() noexcept {
     const long reported = sysconf(_SC_PAGESIZE);
     return reported > 0 ? static_cast<std::uintptr_t>(reported) : std::uintptr_t{4096};
@@ -93,7 +93,16 @@ void release_block(elem_t* block, std::size_t bytes) noexcept {
 
 void advise_huge_pages(void* block, std::size_t bytes) noexcept {
     constexpr std::size_t huge = std::size_t{2} << 20;
-    if (block == nullptr || bytes < 2 * huge) {
+    // Above 1 GiB a block is left to small pages. A huge page is served fast
+    // only from memory the system freed a moment ago; memory that has been
+    // free longer may have gone back to the host of a virtual machine (free
+    // page reporting), and faulting it in as huge pages was measured at 1 to
+    // 2 s per GiB against 0.4 s as small pages. A block larger than anything
+    // the process freed recently (the copying edition's growths to 2 and
+    // 4 GiB) lands on such memory: advised, skarrow took 7.1 s in the median
+    // and up to 11 s, left alone 5.7 s (docs/perf.md).
+    constexpr std::size_t largest_advised = std::size_t{1} << 30;
+    if (block == nullptr || bytes < 2 * huge || bytes > largest_advised) {
         return;
     }
     // The advice covers every page the block touches, not just its 2 MiB-

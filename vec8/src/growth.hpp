@@ -85,12 +85,14 @@ elem_t* resized_block(elem_t* block, std::size_t old_bytes, std::size_t new_byte
 // Gives `block` (of `bytes` bytes; null is ignored) back to the allocator.
 void release_block(elem_t* block, std::size_t bytes) noexcept;
 
-// Asks the kernel to back a large block (4 MiB or more) with transparent huge
+// Asks the kernel to back a large block (4 MiB to 1 GiB) with transparent huge
 // pages, which cuts the page faults of filling it by a factor of 512; the C
 // library's allocator (allocator.cpp) advises every block it hands out. The
 // whole pages the block touches are advised, so that a block the allocator
 // mapped on its own stays one mapping, which realloc can grow by remapping.
-// Small blocks are left alone. Best effort: failure is harmless and ignored.
+// Small blocks are left alone, and so are blocks above 1 GiB, which mostly
+// land on memory the kernel must fetch anew, where huge pages fault in slower
+// than small ones. Best effort: failure is harmless and ignored.
 void advise_huge_pages(void* block, std::size_t bytes) noexcept;
 
 } // namespace vec8::growth
