@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the std::vector companions of the benchmarks share: the counterparts of
 // the library's create and destroy. A companion appends with push_back where
 // its benchmark calls add_back; the rest of each program is written out in its

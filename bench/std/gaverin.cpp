@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gaverin_std: gaverin's seven sizes on std::vector<std::int8_t>, for
 // comparison only. Same sizes, same appends, same report lines. Where the
 // in-place edition reallocates its block (which the C library can do by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mordask_std: mordask's resident-memory readings around std::vector<std::int8_t>,
 // for comparison only. Same sizes, same appends, same report lines.
 #include <cstddef>

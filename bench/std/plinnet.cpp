@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // plinnet_std: plinnet's four phases on std::vector<std::int8_t>, for
 // comparison only. Same sizes, same appends, the same allocations asked of
 // the allocator, the same report lines; push_back grows by a new block, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // skarrow_std: skarrow's four phases on std::vector<std::int8_t>, for
 // comparison only. Same sizes, same appends, same report lines; push_back
 // grows by a new block, a copy and a release, as the copying edition does.
