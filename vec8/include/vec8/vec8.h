@@ -221,6 +221,12 @@ VEC8_INLINE size_t vec8_readable(const Vec8_t* vec) VEC8_NOEXCEPT {
     return vec->size < vec->capacity ? vec->size : vec->capacity;
 }
 
+// The record a null `vec` yields: no storage, size 0, capacity 0.
+VEC8_INLINE Vec8_t vec8_none(void) VEC8_NOEXCEPT {
+    const Vec8_t none = {VEC8_NULL, 0, 0};
+    return none;
+}
+
 // The record *vec becomes after an operation: built again from the fields, so
 // that the caller's record and the outcome's stay separate objects.
 VEC8_INLINE Vec8_t vec8_fields(const Vec8_t* vec) VEC8_NOEXCEPT {
@@ -293,8 +299,7 @@ VEC8_INLINE Vec8_t vec8_inplace_create(const Vec8_t* from) VEC8_NOEXCEPT {
 // bytes reading 0.
 VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
-        const Vec8_t none = {VEC8_NULL, 0, 0};
-        return none;
+        return vec8_none();
     }
     // A copy: the byte stored through arr could, for all the compiler knows,
     // land in *vec, and fields read back from *vec would be loaded again.
@@ -316,8 +321,7 @@ VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEP
 // as add_back.
 VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const int8_t* bytes, size_t n) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
-        const Vec8_t none = {VEC8_NULL, 0, 0};
-        return none;
+        return vec8_none();
     }
     const vec8_outcome out = vec8_inplace_appended(vec8_fields(vec), bytes, n);
     *vec = vec8_fields(&out.vec);
@@ -340,8 +344,7 @@ VEC8_API ptrdiff_t vec8_inplace_append_fd(Vec8_t* vec, int fd, size_t limit) VEC
 // an allocation that fails, changes nothing. O(1).
 VEC8_INLINE Vec8_t vec8_inplace_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
-        const Vec8_t none = {VEC8_NULL, 0, 0};
-        return none;
+        return vec8_none();
     }
     const vec8_outcome out = vec8_inplace_reserved(vec8_fields(vec), n, 0);
     *vec = vec8_fields(&out.vec);
@@ -354,8 +357,7 @@ VEC8_INLINE Vec8_t vec8_inplace_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
 // zero-filled storage of its capacity, or of n if that is more. O(1).
 VEC8_INLINE Vec8_t vec8_inplace_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
-        const Vec8_t none = {VEC8_NULL, 0, 0};
-        return none;
+        return vec8_none();
     }
     const vec8_outcome out = vec8_inplace_reserved(vec8_fields(vec), n, 1);
     *vec = vec8_fields(&out.vec);
@@ -368,8 +370,7 @@ VEC8_INLINE Vec8_t vec8_inplace_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCE
 // reallocation. A growth that cannot allocate changes nothing.
 VEC8_INLINE Vec8_t vec8_inplace_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
-        const Vec8_t none = {VEC8_NULL, 0, 0};
-        return none;
+        return vec8_none();
     }
     const vec8_outcome out = vec8_inplace_resized(vec8_fields(vec), n);
     *vec = vec8_fields(&out.vec);
@@ -401,8 +402,7 @@ VEC8_INLINE Vec8_t* vec8_inplace_insert(Vec8_t* vec, int32_t index, const int8_t
 // reallocation, is left as it is. O(1) to O(size).
 VEC8_INLINE Vec8_t vec8_inplace_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
-        const Vec8_t none = {VEC8_NULL, 0, 0};
-        return none;
+        return vec8_none();
     }
     const vec8_outcome out = vec8_inplace_shrunk(vec8_fields(vec));
     *vec = vec8_fields(&out.vec);
@@ -459,8 +459,7 @@ VEC8_INLINE Vec8_t vec8_copying_create(const Vec8_t* from) VEC8_NOEXCEPT {
 // in the returned record, as a growth would.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
-        const Vec8_t none = {VEC8_NULL, 0, 0};
-        return none;
+        return vec8_none();
     }
     Vec8_t cur = *vec;
     // In its own storage, the byte counts in *vec too; a growth hands back a
@@ -480,8 +479,7 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t valu
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_append(Vec8_t* vec, const int8_t* bytes,
                                                       size_t n) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
-        const Vec8_t none = {VEC8_NULL, 0, 0};
-        return none;
+        return vec8_none();
     }
     const vec8_outcome out = vec8_copying_appended(vec8_fields(vec), bytes, n);
     // Same storage: the bytes went in place (or nothing changed), and the
@@ -499,8 +497,7 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_append(Vec8_t* vec, const int8_t*
 // capacity, or more if that is below n. n = 0 changes nothing.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
-        const Vec8_t none = {VEC8_NULL, 0, 0};
-        return none;
+        return vec8_none();
     }
     const vec8_outcome out = vec8_copying_reserved(vec8_fields(vec), n, 0);
     return vec8_fields(&out.vec);
@@ -510,8 +507,7 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve(Vec8_t* vec, size_t n) VE
 // the doubling sequence (later growths double from it). O(size).
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
-        const Vec8_t none = {VEC8_NULL, 0, 0};
-        return none;
+        return vec8_none();
     }
     const vec8_outcome out = vec8_copying_reserved(vec8_fields(vec), n, 1);
     return vec8_fields(&out.vec);
@@ -524,8 +520,7 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve_exact(Vec8_t* vec, size_t
 // growth), gives a copy of *vec.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
-        const Vec8_t none = {VEC8_NULL, 0, 0};
-        return none;
+        return vec8_none();
     }
     const vec8_outcome out = vec8_copying_shrunk(vec8_fields(vec));
     return vec8_fields(&out.vec);
