@@ -119,7 +119,7 @@ vec8_outcome vec8_copying_room_for_one(Vec8_t vec) noexcept {
 
 vec8_outcome vec8_copying_appended(Vec8_t vec, const std::int8_t* bytes, std::size_t n) noexcept {
     if (n == 0 || bytes == nullptr || !vec8::growth::fits(vec.size, n)) {
-        return vec8_outcome{vec, n == 0};
+        return vec8_outcome{vec, n == 0 ? 1 : 0};
     }
     const std::size_t need = vec.size + n;
     if (vec.arr != nullptr && need <= vec.capacity) {

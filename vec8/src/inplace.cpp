@@ -118,7 +118,7 @@ vec8_outcome vec8_inplace_room_for_one(Vec8_t vec) noexcept {
 
 vec8_outcome vec8_inplace_appended(Vec8_t vec, const std::int8_t* bytes, std::size_t n) noexcept {
     if (n == 0 || bytes == nullptr || !vec8::growth::fits(vec.size, n)) {
-        return vec8_outcome{vec, n == 0};
+        return vec8_outcome{vec, n == 0 ? 1 : 0};
     }
     // A source inside the storage moves with it when the growth reallocates.
     const vec8::growth::Source source = vec8::growth::locate(vec, bytes);

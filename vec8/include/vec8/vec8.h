@@ -91,6 +91,9 @@
 #error "<vec8/vec8.h> needs C99 or later (-std=c99); in C++ it needs C++11 (-std=c++11)"
 #endif
 
+// The rest of this header is C as much as C++: the checks of C++ style (using
+// for typedef, <cstddef> for <stddef.h>, bool for int) do not apply to it.
+// NOLINTBEGIN(modernize-use-using,modernize-deprecated-headers,readability-implicit-bool-conversion)
 #include <stddef.h>
 #include <stdint.h>
 
@@ -115,7 +118,7 @@ typedef struct Vec8_t {
 #ifdef __cplusplus
 } // namespace vec8
 // In C++ the C name is the C++ record.
-typedef vec8::Vec8_t Vec8_t; // NOLINT(modernize-use-using): also read as C
+typedef vec8::Vec8_t Vec8_t;
 #define VEC8_NOEXCEPT noexcept
 #define VEC8_NULL nullptr
 #define VEC8_INLINE inline
@@ -622,6 +625,8 @@ VEC8_API int32_t vec8_empty(const Vec8_t* vec) VEC8_NOEXCEPT;
 #ifdef __cplusplus
 } // extern "C"
 #endif
+
+// NOLINTEND(modernize-use-using,modernize-deprecated-headers,readability-implicit-bool-conversion)
 
 #undef VEC8_UNLIKELY
 #undef VEC8_INLINE
