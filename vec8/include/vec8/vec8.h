@@ -330,11 +330,15 @@ VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const int8_t* bytes, size_t 
 
 // Appends what `fd` reads, until end of file or `limit` bytes, growing on the
 // doubling sequence as the reads need room and retrying reads that a signal
-// interrupted (EINTR). Returns the number of bytes appended, or -1 with errno
-// set on a read error or a growth that cannot allocate (ENOMEM): the size is
-// then as before (the bytes read are dropped) and the capacity may have grown.
-// A limit of 0 reads nothing; a null `vec` gives -1 with EINVAL. POSIX only.
-// O(bytes read), plus O(log) reallocations.
+// interrupted (EINTR). A vector without room grows only once a read brought
+// bytes, so a source that ends as the vector fills (or at once) costs no
+// allocation. Returns the number of bytes appended, or -1 with errno set on a
+// read error or a growth that cannot allocate (ENOMEM): the size is then as
+// before (the bytes read are dropped, left in the storage past the size) and
+// the capacity may have grown. A limit of 0 reads nothing; a null `vec` gives
+// -1 with EINVAL. POSIX only. O(bytes read), plus one reallocation per
+// doubling and, at each, one read of at most 256 bytes into the stack.
+// Invalidates pointers into `arr` when it grows.
 VEC8_API ptrdiff_t vec8_inplace_append_fd(Vec8_t* vec, int fd, size_t limit) VEC8_NOEXCEPT;
 
 // Makes the capacity at least `n` (never shrinks) and returns a copy of *vec:
