@@ -135,57 +135,49 @@ TEST_F(AllocatorHook, AdoptedBlockGrowsAndDetachesThroughTheHook) {
 // An allocator that refuses above a cap: each growth past it is asked for
 // once, fails, and changes nothing.
 TEST_F(AllocatorHook, RefusalAboveTheCapChangesNothing) {
+    // Each case starts from a vector filled to the cap: 4096 bytes in place,
+    // 64 copying.
     struct Case {
         const char* what;
+        bool in_place;
         std::function<Vec8_t(Vec8_t&)> run;
     };
-    const Case inplace_cases[] = {
-        {"add_back", [](Vec8_t& v) { return inplace::add_back(&v, 1); }},
-        {"append", [](Vec8_t& v) { return inplace::append(&v, many.data(), 10); }},
-        {"append own bytes", [](Vec8_t& v) { return inplace::append(&v, v.arr, v.size); }},
-        {"reserve", [](Vec8_t& v) { return inplace::reserve(&v, 5000); }},
-        {"reserve_exact", [](Vec8_t& v) { return inplace::reserve_exact(&v, 4097); }},
-        {"resize", [](Vec8_t& v) { return inplace::resize(&v, 4097); }},
-        {"insert",
+    const Case cases[] = {
+        {"add_back", true, [](Vec8_t& v) { return inplace::add_back(&v, 1); }},
+        {"append", true, [](Vec8_t& v) { return inplace::append(&v, many.data(), 10); }},
+        {"append own bytes", true, [](Vec8_t& v) { return inplace::append(&v, v.arr, v.size); }},
+        {"reserve", true, [](Vec8_t& v) { return inplace::reserve(&v, 5000); }},
+        {"reserve_exact", true, [](Vec8_t& v) { return inplace::reserve_exact(&v, 4097); }},
+        {"resize", true, [](Vec8_t& v) { return inplace::resize(&v, 4097); }},
+        {"insert", true,
          [](Vec8_t& v) {
              (void)inplace::insert(&v, 3, many.data(), 10);
              return v;
          }},
+        {"copying add_back", false, [](Vec8_t& v) { return copying::add_back(&v, 1); }},
+        {"copying append", false, [](Vec8_t& v) { return copying::append(&v, many.data(), 10); }},
+        {"copying append own bytes", false,
+         [](Vec8_t& v) { return copying::append(&v, v.arr, v.size); }},
+        {"copying reserve", false, [](Vec8_t& v) { return copying::reserve(&v, 65); }},
+        {"copying reserve_exact", false, [](Vec8_t& v) { return copying::reserve_exact(&v, 65); }},
     };
-    for (const Case& c : inplace_cases) {
-        CheckingAllocator checker({.cap = 4096});
+    for (const Case& c : cases) {
+        const std::size_t cap = c.in_place ? 4096 : 64;
+        CheckingAllocator checker({.cap = cap});
         checker.install();
-        Vec8_t vec = inplace::create(nullptr);
-        (void)inplace::append(&vec, many.data(), 4096);
-        ASSERT_EQ(vec.capacity, 4096U);
+        Vec8_t vec{nullptr, 0, 0};
+        if (c.in_place) {
+            (void)inplace::append(&vec, many.data(), cap);
+        } else {
+            vec = copying::append(&vec, many.data(), cap);
+        }
+        ASSERT_EQ(vec.capacity, cap) << c.what;
         const Snapshot before(vec);
         const Vec8_t result = c.run(vec);
         EXPECT_TRUE(before.same_as(vec)) << c.what;
         EXPECT_TRUE(before.same_as(result)) << c.what;
         EXPECT_EQ(checker.refusals, 1U) << c.what;
-        inplace::destroy(&vec);
-        EXPECT_EQ(checker.live(), 0U) << c.what;
-        EXPECT_EQ(checker.report(), "") << c.what;
-    }
-    const Case copying_cases[] = {
-        {"add_back", [](Vec8_t& v) { return copying::add_back(&v, 1); }},
-        {"append", [](Vec8_t& v) { return copying::append(&v, many.data(), 10); }},
-        {"append own bytes", [](Vec8_t& v) { return copying::append(&v, v.arr, v.size); }},
-        {"reserve", [](Vec8_t& v) { return copying::reserve(&v, 65); }},
-        {"reserve_exact", [](Vec8_t& v) { return copying::reserve_exact(&v, 65); }},
-    };
-    for (const Case& c : copying_cases) {
-        CheckingAllocator checker({.cap = 64});
-        checker.install();
-        Vec8_t vec = copying::create(nullptr);
-        vec = copying::append(&vec, many.data(), 64);
-        ASSERT_EQ(vec.capacity, 64U);
-        const Snapshot before(vec);
-        const Vec8_t result = c.run(vec);
-        EXPECT_TRUE(before.same_as(vec)) << c.what;
-        EXPECT_TRUE(before.same_as(result)) << c.what;
-        EXPECT_EQ(checker.refusals, 1U) << c.what;
-        copying::destroy(&vec);
+        vec8::destroy(&vec);
         EXPECT_EQ(checker.live(), 0U) << c.what;
         EXPECT_EQ(checker.report(), "") << c.what;
     }
