@@ -50,6 +50,11 @@ public:
     }
 
     void set_cap(std::size_t cap) { options_.cap = cap; }
+    // Which calls the next hook() offers.
+    void set_calls(bool allocate_zeroed, bool reallocate) {
+        options_.allocate_zeroed = allocate_zeroed;
+        options_.reallocate = reallocate;
+    }
 
     // Calls of each kind that succeeded, and requests refused by the cap.
     unsigned long allocations = 0;
@@ -164,12 +169,16 @@ private:
             return nullptr;
         }
         const std::uintptr_t old_block = key(block);
+        // Only a block it handed out is known to end at old_size: realloc
+        // keeps every byte of any other.
+        const auto found = a.blocks_.find(key(block));
+        const bool own = found != a.blocks_.end() && found->second == old_size;
         void* moved = std::realloc(block, new_size);
         if (moved == nullptr) {
             return nullptr;
         }
         a.check_and_forget(old_block, old_size, "reallocation");
-        if (new_size > old_size) {
+        if (own && new_size > old_size) {
             std::memset(static_cast<unsigned char*>(moved) + old_size, a.options_.fill,
                         new_size - old_size);
         }
