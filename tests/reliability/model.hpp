@@ -815,6 +815,12 @@ inline std::optional<Read> append_fd(Vec* vec, const std::int8_t* data, std::siz
     if (most == 0) {
         return Read{0, 0};
     }
+    // A read goes to the room, when there is room: it must all be there, even
+    // for a descriptor whose reads fail.
+    const Fields& given = vec->fields;
+    if (given.storage && given.size < given.capacity && given.capacity > vec->real()) {
+        return std::nullopt;
+    }
     if (bad) {
         return Read{-1, EBADF};
     }
