@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The allocator hook: every block of vector storage comes from the allocator
 // set, goes back to it with the size it was allocated with, and a request it
 // refuses is a failed allocation, with the rules of every failed growth.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations at the library's boundary: blocks taken over and handed back
 // (adopt, detach), bytes a producer writes into the room after the elements
 // (spare, commit), an exact capacity (reserve_exact) and a file descriptor

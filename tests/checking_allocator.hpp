@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A vec8 allocator for the tests: it records every block it hands out with its
 // size, and checks that each reallocation and release names a block it handed
 // out, with the size that block has. It forwards to malloc, calloc, realloc
