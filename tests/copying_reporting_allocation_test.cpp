@@ -35,6 +35,7 @@ TEST(CopyingReportingAllocations, FailedGrowthPrintsFailedShrinkDoesNot) {
         {"add_back to a full vector", [](Vec8_t* v, const elem_t*) { return add_back(v, 1); },
          true},
         {"reserve", [](Vec8_t* v, const elem_t*) { return reserve(v, 1000); }, true},
+        {"reserve_exact", [](Vec8_t* v, const elem_t*) { return reserve_exact(v, 1000); }, true},
         {"shrink_to_fit", [](Vec8_t* v, const elem_t*) { return shrink_to_fit(v); }, false},
     };
     for (const Case& c : cases) {

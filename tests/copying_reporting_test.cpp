@@ -38,7 +38,7 @@ TEST(CopyingReporting, SuccessfulGrowthIsSilent) {
     destroy(&vec);
 }
 
-// Each failed growth of append and reserve prints the line once; refusals,
+// Each failed growth of append, reserve and reserve_exact prints the line once; refusals,
 // n = 0 and growths that succeed print nothing. Every call leaves the
 // vector's bytes as they were unless it succeeded.
 TEST(CopyingReporting, BulkOperationsPrintOnlyForFailedGrowths) {
@@ -58,6 +58,10 @@ TEST(CopyingReporting, BulkOperationsPrintOnlyForFailedGrowths) {
          [](Vec8_t* v, const vec8::elem_t*) { return reserve(v, SIZE_MAX / 4); }, true},
         {"reserve, capacity would not fit", 3, 16,
          [](Vec8_t* v, const vec8::elem_t*) { return reserve(v, SIZE_MAX); }, true},
+        {"reserve_exact, cannot allocate", 3, 16,
+         [](Vec8_t* v, const vec8::elem_t*) { return reserve_exact(v, SIZE_MAX / 4); }, true},
+        {"reserve_exact, below the capacity", 3, 16,
+         [](Vec8_t* v, const vec8::elem_t*) { return reserve_exact(v, 9); }, false},
         {"append, null bytes", 3, 16,
          [](Vec8_t* v, const vec8::elem_t*) { return append(v, nullptr, 1); }, false},
         {"append, size + n overflows", SIZE_MAX - 1, 16,
@@ -108,8 +112,10 @@ TEST(CopyingReporting, CInterfaceReportsAlike) {
     Vec8_t result = vec8_copying_add_back(&vec, 'x');
     result = vec8_copying_append(&result, &byte, 1);
     result = vec8_copying_reserve(&result, SIZE_MAX);
+    result = vec8_copying_reserve_exact(&result, SIZE_MAX);
     result = vec8_copying_shrink_to_fit(&result);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Malloc failed and returned nullptr: Returning old vector\n"
               "Malloc failed and returned nullptr: Returning old vector\n"
               "Malloc failed and returned nullptr: Returning old vector\n"
               "Malloc failed and returned nullptr: Returning old vector\n");

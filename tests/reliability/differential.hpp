@@ -24,9 +24,13 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <vec8/copying.hpp>
 #include <vec8/inplace.hpp>
 
+#include "../checking_allocator.hpp"
 #include "alloc_fault.hpp"
 #include "model.hpp"
 
@@ -65,6 +69,13 @@ struct Inplace {
         return inplace::insert(vec, index, bytes, n);
     }
     static Vec8_t shrink_to_fit(Vec8_t* vec) { return inplace::shrink_to_fit(vec); }
+    static Vec8_t reserve_exact(Vec8_t* vec, std::size_t n) {
+        return inplace::reserve_exact(vec, n);
+    }
+    static constexpr bool reading = true; // offers append_fd
+    static std::ptrdiff_t append_fd(Vec8_t* vec, int fd, std::size_t limit) {
+        return inplace::append_fd(vec, fd, limit);
+    }
 };
 
 struct Copying {
@@ -83,6 +94,10 @@ struct Copying {
         return copying::reserve(vec, n);
     }
     [[nodiscard]] static Vec8_t shrink_to_fit(Vec8_t* vec) { return copying::shrink_to_fit(vec); }
+    [[nodiscard]] static Vec8_t reserve_exact(Vec8_t* vec, std::size_t n) {
+        return copying::reserve_exact(vec, n);
+    }
+    static constexpr bool reading = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -111,10 +126,16 @@ enum class Kind : std::uint8_t {
     resize,
     shrink_to_fit,
     get,
-    view, // compares the view, then writes one byte through it
+    view,          // compares the view, then writes one byte through it
+    reserve_exact, // reserve_exact(n)
+    spare_commit,  // writes into the spare room, then commits a count
+    adopt,         // a block from the current allocator adopted into a slot
+    detach,        // detach, then release through the current allocator
+    append_fd,     // append_fd from a pipe holding known bytes, or a bad fd
+    allocator,     // makes one of the test allocators the current one
 };
 
-inline constexpr std::size_t kind_count = static_cast<std::size_t>(Kind::view) + 1;
+inline constexpr std::size_t kind_count = static_cast<std::size_t>(Kind::allocator) + 1;
 
 // Where a position points, resolved against the size when the operation runs.
 enum class Where : std::uint8_t {
@@ -173,7 +194,8 @@ struct Op {
     Shape shape;
     From from = From::buffer; // append, insert: the bytes' origin
     Position offset;          // where in the buffer or in the vector's storage
-    Count n;                  // append, insert: the count; reserve, resize: n
+    Count n;                  // append, insert: the count; reserve, resize: n;
+                              // spare_commit: the count; append_fd: the limit
 };
 
 inline constexpr unsigned slot_count = 4;
@@ -216,12 +238,19 @@ inline constexpr std::array<std::size_t, 30> interesting = {
 // The share of each kind among the 256 values of a byte: appends dominate, and
 // removals and clears come often enough to keep vectors at a few hundred
 // elements, with runs of appends that carry them past their first growths.
-// add_back and the bulk operations to view share the first 98 values, so
-// that every kind from refuse on keeps the byte values the seed inputs were
-// written for. One kind a line, in byte order.
+// add_back, the operations at the boundary and the bulk operations to view
+// share the first 98 values, so that every kind from append on keeps the
+// byte values the seed inputs were written for. One kind a line, in byte
+// order.
 // clang-format off
-inline constexpr std::array<std::pair<Kind, unsigned>, 23> kind_weights = {{
-    {Kind::add_back, 56},
+inline constexpr std::array<std::pair<Kind, unsigned>, 29> kind_weights = {{
+    {Kind::add_back, 48},
+    {Kind::reserve_exact, 2},
+    {Kind::spare_commit, 2},
+    {Kind::adopt, 1},
+    {Kind::detach, 1},
+    {Kind::append_fd, 1},
+    {Kind::allocator, 1},
     {Kind::append, 12},
     {Kind::insert, 8},
     {Kind::reserve, 4},
@@ -394,7 +423,39 @@ template <class Source> Op decode(Source& in) {
     }
     case Kind::reserve:
     case Kind::resize:
+    case Kind::reserve_exact:
         op.n = next_count(in);
+        break;
+    case Kind::spare_commit:
+        op.value = static_cast<std::int8_t>(in.next());
+        op.n = next_count(in);
+        break;
+    case Kind::adopt: {
+        // A block of up to 4160 bytes; with it, a size up to the capacity
+        // or, now and then, above it; or no block at all.
+        const std::uint8_t how = in.next();
+        op.shape.capacity = next_extent(in) % 4161;
+        op.shape.storage = how < 16 ? 0 : 1;
+        const std::size_t room = op.shape.capacity + 1;
+        op.shape.size = how < 32 ? op.shape.capacity + 1 + how % 8 : next_u32(in) % room;
+        op.shape.fill = in.next();
+        break;
+    }
+    case Kind::append_fd: {
+        // The bytes the pipe holds (at most 6144: a pipe takes them all
+        // before anyone reads), from where in the buffer, and the limit.
+        const std::uint8_t how = in.next();
+        op.from = how < 240 ? From::buffer : From::null; // null: a bad descriptor
+        const std::uint8_t b = in.next();
+        op.count = b < 128   ? b
+                   : b < 224 ? 128 + ((std::uint32_t{in.next()} << 8 | in.next()) % 6017)
+                             : 0;
+        op.offset.raw = in.next();
+        op.n = next_count(in);
+        break;
+    }
+    case Kind::allocator:
+        op.value = static_cast<std::int8_t>(in.next());
         break;
     case Kind::get:
         op.a = next_position(in);
@@ -502,6 +563,12 @@ inline const char* kind_name(Kind kind) {
         "shrink_to_fit",
         "get",
         "view",
+        "reserve_exact",
+        "spare and commit",
+        "adopt",
+        "detach",
+        "append_fd",
+        "allocator",
     };
     return names[static_cast<std::size_t>(kind)];
 }
@@ -545,13 +612,14 @@ struct Tally {
 
 template <class E> class Harness {
 public:
-    explicit Harness(model::Allocator alloc = {}) : alloc_(alloc) {}
+    explicit Harness(model::Allocator alloc = {}) : alloc_(alloc) { use_standard_allocator(); }
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
     ~Harness() {
         for (Slot& s : slots_) {
-            std::free(s.real.arr);
+            free_block(s.real.arr);
         }
+        use_standard_allocator();
     }
 
     // Applies `op` to the library and the model. False once they disagree;
@@ -613,8 +681,12 @@ private:
         const std::uint64_t checked = tally_.checked;
         const std::uint64_t calls_before = alloc_fault::calls();
         alloc_.asked = 0;
+        own_calls_ = 0;
         run(op);
-        const std::uint64_t requests = alloc_fault::calls() - calls_before;
+        const std::uint64_t requests = alloc_fault::calls() - calls_before - own_calls_;
+        if (!checker().errors().empty()) {
+            fail("the allocator was handed a wrong size: " + checker().errors().front());
+        }
         // A hand-made record's storage is the checks' own allocation.
         if (tally_.checked == checked || op.kind == Kind::make_record || !failure_.empty()) {
             return;
@@ -655,6 +727,7 @@ private:
             break;
         case Kind::append:
         case Kind::reserve:
+        case Kind::reserve_exact:
         case Kind::shrink_to_fit:
         case Kind::resize:
             if constexpr (!E::editing) {
@@ -685,6 +758,26 @@ private:
             vec8::destroy(real);
             counted(op);
             break;
+        case Kind::spare_commit:
+            run_spare_commit(op, real, mine);
+            break;
+        case Kind::adopt:
+            run_adopt(op);
+            return;
+        case Kind::detach:
+            run_detach(op, real, mine);
+            break;
+        case Kind::append_fd:
+            if constexpr (E::reading) {
+                run_append_fd(op, real, mine);
+            } else {
+                ++tally_.skipped;
+                return;
+            }
+            break;
+        case Kind::allocator:
+            run_allocator(op);
+            return;
         default:
             run_accessor(op, real, mine);
             return;
@@ -797,11 +890,13 @@ private:
             }
             break;
         }
-        case Kind::reserve: {
+        case Kind::reserve:
+        case Kind::reserve_exact: {
             const std::size_t n = resolve(op.n, before.size, before.capacity, false);
-            want = model::reserve(E::edition, mine, n, alloc_);
+            const bool exact = op.kind == Kind::reserve_exact;
+            want = model::reserve(E::edition, mine, n, alloc_, exact);
             if (want) {
-                got = E::reserve(real, n);
+                got = exact ? E::reserve_exact(real, n) : E::reserve(real, n);
             }
             break;
         }
@@ -924,7 +1019,7 @@ private:
         }
         const Vec8_t got = E::create(from_real);
         counted(op);
-        std::free(s.real.arr);
+        free_block(s.real.arr);
         s.real = got;
         s.model = std::move(*want);
         compare_fields(op.slot);
@@ -934,7 +1029,7 @@ private:
 
     void run_make_record(const Op& op) {
         Slot& s = slots_[op.slot];
-        std::free(s.real.arr);
+        free_block(s.real.arr);
         const Shape& shape = op.shape;
         model::Vec vec;
         vec.fields = model::Fields{shape.storage > 0, shape.size, shape.capacity};
@@ -945,6 +1040,9 @@ private:
                 fail("could not allocate a hand-made record's storage");
                 return;
             }
+            // Its capacity need not tell its size: the checking allocator
+            // must not take it for a block of its own.
+            checker().forget(real.arr);
             vec.take_zeroed(shape.storage);
             for (std::uint32_t i = 0; i < shape.storage; ++i) {
                 const auto byte = static_cast<std::int8_t>(shape.fill + i * 37U);
@@ -956,6 +1054,185 @@ private:
         s.real = real;
         s.model = std::move(vec);
         counted(op);
+    }
+
+    // The spare room must be the model's; bytes are written into it (as much
+    // of the count as fits), then the count is committed.
+    void run_spare_commit(const Op& op, Vec8_t* real, model::Vec* mine) {
+        const auto room = model::spare(mine);
+        if (!room) {
+            ++tally_.skipped;
+            return;
+        }
+        const model::Fields before = mine != nullptr ? mine->fields : model::Fields{};
+        std::size_t count = SIZE_MAX;
+        elem_t* const first = vec8_spare(real, &count);
+        const std::span<elem_t> span = vec8::spare(real);
+        counted(op);
+        if (count != *room || first != (*room == 0 ? nullptr : real->arr + real->size) ||
+            span.data() != first || span.size() != count) {
+            std::ostringstream out;
+            out << "spare gave " << count << " bytes, the model " << *room;
+            fail(out.str());
+            return;
+        }
+        const std::size_t k = resolve(op.n, before.size, before.capacity, true);
+        for (std::size_t i = 0; i < std::min(k, count); ++i) {
+            const auto byte = static_cast<elem_t>(op.value + static_cast<elem_t>(i));
+            span[i] = byte;
+            mine->store(before.size + i, byte);
+        }
+        const bool want = model::commit(mine, k);
+        const bool got = op.slot % 2 == 0 ? vec8::commit(real, k) : vec8_commit(real, k) == 0;
+        if (got != want) {
+            fail(want ? "commit refused a count that fits"
+                      : "commit accepted a count past the room");
+        }
+        if (!want) {
+            ++tally_.refusals;
+        }
+    }
+
+    // A fresh block from the current allocator, adopted into the slot (or
+    // refused, and released again).
+    void run_adopt(const Op& op) {
+        Slot& s = slots_[op.slot];
+        free_block(s.real.arr);
+        s.real = Vec8_t{nullptr, 0, 0};
+        s.model = model::Vec{};
+        const Shape& shape = op.shape;
+        const vec8_allocator* const hook = vec8_get_allocator();
+        void* block = nullptr;
+        std::vector<std::int8_t> bytes(shape.capacity);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<std::int8_t>(shape.fill + i * 41U);
+        }
+        // The block is the checks' own allocation; adopt itself makes none.
+        if (shape.storage != 0) {
+            const std::uint64_t before = alloc_fault::calls();
+            block = hook->allocate(shape.capacity, hook->context);
+            own_calls_ += alloc_fault::calls() - before;
+            if (block != nullptr && shape.capacity > 0) {
+                std::memcpy(block, bytes.data(), shape.capacity);
+            }
+        }
+        model::Vec want = model::adopt(block != nullptr, bytes.data(), shape.size, shape.capacity);
+        const Vec8_t got = op.slot % 2 == 0 ? vec8::adopt(block, shape.size, shape.capacity)
+                                            : vec8_adopt(block, shape.size, shape.capacity);
+        counted(op);
+        if (got.arr == nullptr && block != nullptr) {
+            ++tally_.refusals;
+            hook->release(block, shape.capacity, hook->context);
+        } else if (got.arr != block) {
+            fail("adopt did not take the block over");
+        }
+        s.real = got;
+        s.model = std::move(want);
+        compare_fields(op.slot);
+        compare_storage(op.slot, 0, SIZE_MAX);
+        s.model.dirty_from = s.model.dirty_to = 0;
+    }
+
+    // The storage handed over must be the vector's, with the model's bytes;
+    // it is then released as its new owner would.
+    void run_detach(const Op& op, Vec8_t* real, model::Vec* mine) {
+        compare_storage(op.slot, 0, SIZE_MAX);
+        const Vec8_t before = real != nullptr ? *real : Vec8_t{nullptr, 0, 0};
+        const bool had = model::detach(mine);
+        void* const got = op.slot % 2 == 0 ? vec8::detach(real) : vec8_detach(real);
+        counted(op);
+        if (got != before.arr || had != (got != nullptr)) {
+            fail("detach did not hand over the vector's storage");
+            return;
+        }
+        if (got != nullptr) {
+            const vec8_allocator* const hook = vec8_get_allocator();
+            hook->release(got, before.capacity, hook->context);
+        }
+    }
+
+    // A pipe holding known bytes of the buffer (or a descriptor whose reads
+    // fail) read into the vector.
+    void run_append_fd(const Op& op, Vec8_t* real, model::Vec* mine) requires(E::reading) {
+        const model::Fields before = mine != nullptr ? mine->fields : model::Fields{};
+        const std::size_t limit = resolve(op.n, before.size, before.capacity, true);
+        const std::size_t length = op.count;
+        const elem_t* const data = buffer().data() + op.offset.raw % buffer_offsets;
+        const bool bad = op.from == From::null;
+        const auto want = model::append_fd(mine, data, length, bad, limit, alloc_);
+        if (!want) {
+            ++tally_.skipped;
+            return;
+        }
+        int ends[2] = {-1, -1};
+        if (!bad) {
+            if (pipe(ends) != 0 ||
+                (length > 0 && write(ends[1], data, length) != static_cast<ssize_t>(length))) {
+                fail("could not fill a pipe");
+                return;
+            }
+            close(ends[1]);
+        }
+        errno = 0;
+        const std::ptrdiff_t got = E::append_fd(real, ends[0], limit);
+        const int error = errno;
+        if (!bad) {
+            close(ends[0]);
+        }
+        counted(op);
+        if (got != want->result || (got < 0 && error != want->error)) {
+            std::ostringstream out;
+            out << "append_fd of " << length << " bytes, limit " << limit << ", gave " << got
+                << " (errno " << error << "), the model " << want->result << " (errno "
+                << want->error << ")";
+            fail(out.str());
+            return;
+        }
+        if (got < 0) {
+            ++tally_.refusals;
+        }
+        if (mine != nullptr &&
+            (mine->fields.capacity != before.capacity || mine->fields.storage != before.storage)) {
+            ++tally_.growths;
+            ++tally_.by_kind_grown[static_cast<std::size_t>(op.kind)];
+        }
+    }
+
+    // One of: the C library's allocator, or the checking allocator with
+    // every call, without allocate_zeroed, without reallocate, or without
+    // both (the library then zeroes, copies and releases itself).
+    void run_allocator(const Op& op) {
+        const unsigned choice = static_cast<std::uint8_t>(op.value) % 5;
+        counted(op);
+        if (choice == 0) {
+            use_standard_allocator();
+            return;
+        }
+        checker().set_calls(choice != 2 && choice != 4, choice < 3);
+        checker().install();
+        alloc_.copies_capacity = choice >= 3;
+    }
+
+    // The checking allocator the checks install now and then: it takes no
+    // block it did not hand out for an error, since blocks of the C
+    // library's allocator and hand-made ones come its way too.
+    static test_support::CheckingAllocator& checker() {
+        static test_support::CheckingAllocator one({.strict = false});
+        return one;
+    }
+
+    // The C library's allocator again; the checking one forgets its blocks,
+    // which are released by other means from now on.
+    void use_standard_allocator() {
+        vec8_set_allocator(nullptr);
+        checker().forget_all();
+        alloc_.copies_capacity = false;
+    }
+
+    // Frees a block of the checks' own (every allocator in use is malloc's).
+    static void free_block(void* block) {
+        checker().forget(block);
+        std::free(block);
     }
 
     void run_add_back(const Op& op, Vec8_t* real, model::Vec* mine) {
@@ -1145,6 +1422,8 @@ private:
     std::uint64_t step_ = 0;
     const Op* op_ = nullptr;
     bool refuse_next_ = false;
+    // Allocation calls the checks made themselves during an operation.
+    std::uint64_t own_calls_ = 0;
     bool refusing_ = false;
     Tally tally_;
     // The bytes appends take from outside the vectors: enough for any

@@ -13,6 +13,7 @@
 #define VEC8_TESTS_RELIABILITY_MODEL_HPP
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,6 +34,10 @@ struct Allocator {
     static constexpr std::size_t largest = std::size_t{1} << 20;
     // Set while the allocator is made to refuse every request (fault runs).
     bool refuse = false;
+    // Set while the allocator in use has no reallocate: an in-place growth
+    // then copies the bytes of the old capacity itself, so a record whose
+    // storage is smaller than that is outside the contract.
+    bool copies_capacity = false;
     // The requests decided since the checks last reset it: the allocations
     // the library must attempt, no more and no fewer.
     mutable unsigned asked = 0;
@@ -220,13 +225,22 @@ inline std::optional<std::size_t> room_for(Edition edition, const Fields& f, std
     return grown(edition, f.capacity, need);
 }
 
+// Whether the library may move the storage of `vec` to `capacity` bytes: in
+// place, without the allocator's reallocate, it copies the first
+// min(old capacity, new) bytes itself, which must all be there.
+inline bool regrowable(Edition edition, const Vec& vec, std::size_t capacity,
+                       const Allocator& alloc) {
+    return edition != Edition::inplace || !vec.fields.storage || !alloc.copies_capacity ||
+           vec.real() >= std::min(vec.fields.capacity, capacity);
+}
+
 // The storage of `vec` made to hold `capacity` positions, in place or in a new
 // record; the caller's record keeps its fields in the copying edition. Bytes
 // the record claims past its old capacity and below its size read 0 when
 // `claimed_zero` is set. None when the old bytes to keep are not all there.
 // Runs only after the allocation was granted.
 inline std::optional<Append> regrow(Edition edition, Vec* vec, std::size_t capacity,
-                                    bool claimed_zero) {
+                                    bool claimed_zero, const Allocator& alloc) {
     Fields& f = vec->fields;
     const Fields before = f;
     if (edition == Edition::inplace) {
@@ -234,8 +248,15 @@ inline std::optional<Append> regrow(Edition edition, Vec* vec, std::size_t capac
             vec->take_zeroed(capacity);
         } else {
             // realloc keeps the bytes the block really has; the rest are
-            // whatever it hands back.
+            // whatever it hands back. Without reallocate the library copies
+            // only the old capacity's bytes into the new block.
+            const std::size_t had = vec->real();
             vec->resize_storage(capacity);
+            if (alloc.copies_capacity && had > f.capacity) {
+                std::fill(vec->known.begin() + static_cast<std::ptrdiff_t>(f.capacity),
+                          vec->known.begin() + static_cast<std::ptrdiff_t>(std::min(had, capacity)),
+                          0);
+            }
             if (f.size > f.capacity) {
                 // Positions the size claimed past the old capacity: 0, or
                 // left to the call (when their value is not promised).
@@ -297,7 +318,7 @@ inline std::optional<Append> add_back(Edition edition, Vec* vec, std::int8_t val
     if (grant == Grant::no) {
         return unchanged;
     }
-    if (grant == Grant::outside) {
+    if (grant == Grant::outside || !regrowable(edition, *vec, capacity, alloc)) {
         return std::nullopt;
     }
     // In place, a storage smaller than the capacity would hand realloc's
@@ -307,7 +328,7 @@ inline std::optional<Append> add_back(Edition edition, Vec* vec, std::int8_t val
     }
     // The growth every operation makes (bytes claimed past the old capacity
     // read 0), then the value at position size of the vector to use.
-    auto grew = regrow(edition, vec, capacity, true);
+    auto grew = regrow(edition, vec, capacity, true, alloc);
     if (!grew) {
         return std::nullopt;
     }
@@ -547,11 +568,14 @@ inline std::optional<Append> append(Edition edition, Vec* vec, const Source& sou
     if (grant != Grant::yes) {
         return grant == Grant::no ? std::optional<Append>(unchanged) : std::nullopt;
     }
+    if (!regrowable(edition, *vec, *capacity, alloc)) {
+        return std::nullopt;
+    }
     const auto taken = take(*vec, source, n);
     if (!taken) {
         return std::nullopt;
     }
-    auto done = regrow(edition, vec, *capacity, true);
+    auto done = regrow(edition, vec, *capacity, true, alloc);
     if (!done) {
         return std::nullopt;
     }
@@ -564,9 +588,10 @@ inline std::optional<Append> append(Edition edition, Vec* vec, const Source& sou
     return done;
 }
 
-// reserve(vec, n) in either edition.
+// reserve(vec, n) in either edition; with `exact`, reserve_exact: a capacity
+// below n becomes n itself, off the sequence.
 inline std::optional<Append> reserve(Edition edition, Vec* vec, std::size_t n,
-                                     const Allocator& alloc) {
+                                     const Allocator& alloc, bool exact = false) {
     if (vec == nullptr) {
         return Append{Fields{}, Fields{}, Append::Storage::same};
     }
@@ -575,7 +600,8 @@ inline std::optional<Append> reserve(Edition edition, Vec* vec, std::size_t n,
     if (n == 0 || (before.storage && n <= before.capacity)) {
         return same;
     }
-    const auto capacity = room_for(edition, before, n);
+    const auto capacity = exact ? std::optional<std::size_t>(std::max(n, before.capacity))
+                                : room_for(edition, before, n);
     Append unchanged = same;
     unchanged.refused = true;
     if (!capacity) {
@@ -585,9 +611,12 @@ inline std::optional<Append> reserve(Edition edition, Vec* vec, std::size_t n,
     if (grant != Grant::yes) {
         return grant == Grant::no ? std::optional<Append>(unchanged) : std::nullopt;
     }
+    if (!regrowable(edition, *vec, *capacity, alloc)) {
+        return std::nullopt;
+    }
     // Bytes a hand-made size claims past the old capacity are left as the
     // growth leaves them: unknown in place, 0 in a new block.
-    return regrow(edition, vec, *capacity, false);
+    return regrow(edition, vec, *capacity, false, alloc);
 }
 
 // resize(vec, n), in place.
@@ -627,8 +656,11 @@ inline std::optional<Append> resize(Vec* vec, std::size_t n, const Allocator& al
     if (grant != Grant::yes) {
         return grant == Grant::no ? std::optional<Append>(unchanged) : std::nullopt;
     }
+    if (!regrowable(Edition::inplace, *vec, *capacity, alloc)) {
+        return std::nullopt;
+    }
     const std::size_t held = std::min(f.size, f.capacity);
-    regrow(Edition::inplace, vec, *capacity, false);
+    regrow(Edition::inplace, vec, *capacity, false, alloc);
     vec->zero(held, n);
     f.size = n;
     return Append{f, f, Append::Storage::same};
@@ -664,10 +696,11 @@ inline std::optional<bool> insert(Vec* vec, std::int32_t index, const Source& so
         if (grant != Grant::yes) {
             return grant == Grant::no ? std::optional<bool>(false) : std::nullopt;
         }
-        if (!(taken = take(*vec, source, n))) {
+        if (!regrowable(Edition::inplace, *vec, *capacity, alloc) ||
+            !(taken = take(*vec, source, n))) {
             return std::nullopt;
         }
-        regrow(Edition::inplace, vec, *capacity, true);
+        regrow(Edition::inplace, vec, *capacity, true, alloc);
     }
     for (std::size_t i = f.size; i > at; --i) {
         vec->copy(i - 1 + n, i - 1);
@@ -695,12 +728,144 @@ inline std::optional<Append> shrink_to_fit(Edition edition, Vec* vec, const Allo
     if (grant != Grant::yes) {
         return grant == Grant::no ? std::optional<Append>(unchanged) : std::nullopt;
     }
+    if (!regrowable(edition, *vec, *target, alloc)) {
+        return std::nullopt;
+    }
     if (edition == Edition::inplace) {
         vec->resize_storage(*target);
         f.capacity = *target;
         return Append{f, f, Append::Storage::same};
     }
-    return regrow(edition, vec, *target, false);
+    return regrow(edition, vec, *target, false, alloc);
+}
+
+// ---------------------------------------------------------------------------
+// The operations at the boundary: spare and commit, adopt, detach, append_fd.
+
+// The length of spare(vec): the positions from the size to the capacity, 0
+// without storage or room. None when they are not all really there (a
+// producer would write past the storage).
+inline std::optional<std::size_t> spare(const Vec* vec) {
+    if (vec == nullptr || !vec->fields.storage || vec->fields.size >= vec->fields.capacity) {
+        return 0;
+    }
+    if (vec->fields.capacity > vec->real()) {
+        return std::nullopt;
+    }
+    return vec->fields.capacity - vec->fields.size;
+}
+
+// commit(vec, count): true, with `count` more elements, when it fits in the
+// spare room; false, changing nothing, otherwise (and for a null address).
+inline bool commit(Vec* vec, std::size_t count) {
+    if (vec == nullptr) {
+        return false;
+    }
+    const std::size_t room = spare(vec).value_or(0);
+    if (count > room) {
+        return false;
+    }
+    vec->fields.size += count;
+    return true;
+}
+
+// adopt(block, size, capacity) of a block of `capacity` bytes holding
+// `bytes` (or of a null block, without `block`): the vector that owns it, or
+// {null, 0, 0} when refused.
+inline Vec adopt(bool block, const std::int8_t* bytes, std::size_t size, std::size_t capacity) {
+    if (!block || size > capacity) {
+        return make(Fields{});
+    }
+    Vec vec = make(Fields{true, size, capacity});
+    std::copy_n(bytes, capacity, vec.bytes.begin());
+    return vec;
+}
+
+// detach(vec): the record becomes {null, 0, 0}; true when it had storage to
+// hand over.
+inline bool detach(Vec* vec) {
+    if (vec == nullptr) {
+        return false;
+    }
+    const bool had = vec->fields.storage;
+    vec->release();
+    vec->fields = Fields{};
+    return had;
+}
+
+// What append_fd returns: the bytes appended or -1, and errno after a -1.
+struct Read {
+    std::ptrdiff_t result = 0;
+    int error = 0;
+};
+
+// The bytes a read hands back when the vector has no room: the library reads
+// this many at most into a probe, and grows only for what came.
+inline constexpr std::size_t probe_bytes = 256;
+
+// append_fd(vec, fd, limit), in place, from a source holding the `length`
+// bytes at `data` and then end of file, or from a descriptor whose reads fail
+// (`bad`). None when outside the contract; the model changes only then.
+inline std::optional<Read> append_fd(Vec* vec, const std::int8_t* data, std::size_t length,
+                                     bool bad, std::size_t limit, const Allocator& alloc) {
+    if (vec == nullptr) {
+        return Read{-1, EINVAL};
+    }
+    const std::size_t most = std::min<std::size_t>(limit, PTRDIFF_MAX);
+    if (most == 0) {
+        return Read{0, 0};
+    }
+    // A read goes to the room, when there is room: it must all be there, even
+    // for a descriptor whose reads fail.
+    const Fields& given = vec->fields;
+    if (given.storage && given.size < given.capacity && given.capacity > vec->real()) {
+        return std::nullopt;
+    }
+    if (bad) {
+        return Read{-1, EBADF};
+    }
+    Vec work = *vec;
+    Fields& f = work.fields;
+    const std::size_t size_before = f.size;
+    std::size_t got = 0;
+    const auto failed = [&]() {
+        f.size = size_before;
+        *vec = std::move(work);
+        return Read{-1, ENOMEM};
+    };
+    while (got < most) {
+        const bool room = f.storage && f.size < f.capacity;
+        if (room && f.capacity > work.real()) {
+            return std::nullopt;
+        }
+        const std::size_t space = room ? f.capacity - f.size : probe_bytes;
+        const std::size_t n = std::min({space, most - got, length - got});
+        if (n == 0) {
+            break;
+        }
+        if (!room) {
+            const auto capacity =
+                f.size > SIZE_MAX - n ? std::nullopt : room_for(Edition::inplace, f, f.size + n);
+            if (!capacity) {
+                return failed();
+            }
+            const Grant grant = alloc.decide(*capacity);
+            if (grant == Grant::no) {
+                return failed();
+            }
+            if (grant == Grant::outside || !regrowable(Edition::inplace, work, *capacity, alloc)) {
+                return std::nullopt;
+            }
+            regrow(Edition::inplace, &work, *capacity, true, alloc);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            work.store(f.size + i, data[got + i]);
+        }
+        f.size += n;
+        got += n;
+    }
+    *vec = std::move(work);
+    return Read{static_cast<std::ptrdiff_t>(got), 0};
 }
 
 // What get(vec, index) answers: the element, or nothing (`found` unset).

@@ -81,13 +81,15 @@ template <class E> void agrees_with_model() {
         if (kind == Kind::refuse || kind == Kind::append_run ||
             (!E::removal &&
              (kind == Kind::erase_one || kind == Kind::erase_range || kind == Kind::clear)) ||
-            (!E::editing && (kind == Kind::insert || kind == Kind::resize))) {
+            (!E::editing && (kind == Kind::insert || kind == Kind::resize)) ||
+            (!E::reading && kind == Kind::append_fd)) {
             continue;
         }
         EXPECT_NE(t.by_kind[k], 0U) << kind_name(kind) << "; seed " << s;
         const bool allocates = kind == Kind::add_back || kind == Kind::append ||
                                kind == Kind::insert || kind == Kind::reserve ||
-                               kind == Kind::resize || kind == Kind::shrink_to_fit;
+                               kind == Kind::resize || kind == Kind::shrink_to_fit ||
+                               kind == Kind::reserve_exact || kind == Kind::append_fd;
         if (allocates) {
             EXPECT_NE(t.by_kind_refused[k], 0U) << kind_name(kind) << "; seed " << s;
             EXPECT_NE(t.by_kind_grown[k], 0U) << kind_name(kind) << "; seed " << s;
@@ -241,6 +243,23 @@ struct ReserveIgnoresNullStorage : Copying {
     }
 };
 
+// A reserve_exact that rounds up to the doubling sequence, as reserve does.
+struct ReserveExactRoundsUp : Copying {
+    [[nodiscard]] static vec8::Vec8_t reserve_exact(vec8::Vec8_t* vec, std::size_t n) {
+        return Copying::reserve(vec, n);
+    }
+};
+
+// An append_fd that stops once the room it found is full instead of growing.
+struct AppendFdStopsWhenFull : Inplace {
+    static std::ptrdiff_t append_fd(vec8::Vec8_t* vec, int fd, std::size_t limit) {
+        if (vec != nullptr && vec->arr != nullptr && vec->size < vec->capacity) {
+            limit = std::min(limit, vec->capacity - vec->size);
+        }
+        return Inplace::append_fd(vec, fd, limit);
+    }
+};
+
 // `operation`, when given, is the kind of operation the fault must be caught
 // at: the check right after the faulty call, not some later one.
 template <class E> void is_caught(const char* operation = nullptr) {
@@ -263,6 +282,8 @@ TEST(Model, CatchesPlantedFaults) {
     is_caught<InsertOffByOne>("insert");
     is_caught<AppendReallocatesWithRoom>("append");
     is_caught<ReserveIgnoresNullStorage>("reserve");
+    is_caught<ReserveExactRoundsUp>("reserve_exact");
+    is_caught<AppendFdStopsWhenFull>("append_fd");
 }
 
 } // namespace

@@ -6,11 +6,14 @@
 // storage, size, capacity and every byte. One line per step, then a final
 // line; a step that is neither ends the run through a failed assertion.
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 #include <support/live_assert.hpp>
 #include <vec8/copying.hpp>
@@ -66,6 +69,13 @@ Bytes held(const Vec8_t& vec) {
         return {};
     }
     return Bytes(vec.arr, vec.arr + (vec.size < vec.capacity ? vec.size : vec.capacity));
+}
+
+// The capacity reserve_exact(n) leaves: n when it exceeds the capacity, and
+// whether it must allocate (also for a record without storage).
+std::size_t exact_for(const Vec8_t& vec, std::size_t n, bool& allocates) {
+    allocates = n > 0 && (vec.arr == nullptr || n > vec.capacity);
+    return n > 0 && n > vec.capacity ? n : vec.capacity;
 }
 
 // A record and every byte of its storage, taken before a step.
@@ -161,6 +171,42 @@ void inplace_reserve(Vec8_t& vec, const char* what, std::size_t n) {
     settle("in place", what, before, vec, want);
 }
 
+void inplace_reserve_exact(Vec8_t& vec, const char* what, std::size_t n) {
+    const Before before(vec);
+    Want want{held(vec), vec.capacity, false};
+    want.capacity = exact_for(vec, n, want.allocates);
+    (void)ip::reserve_exact(&vec, n);
+    settle("in place", what, before, vec, want);
+}
+
+// append_fd from a pipe holding the first `n` bytes of `data`: all of them
+// appended, or, when a growth failed, -1 with ENOMEM and the elements as they
+// were (the capacity may have grown, and bytes past the size may have been
+// read into).
+void inplace_append_fd(Vec8_t& vec, const char* what, const Bytes& data, std::size_t n) {
+    int ends[2] = {-1, -1};
+    const bool piped = pipe(ends) == 0;
+    assert(piped);
+    const bool filled = write(ends[1], data.data(), n) == static_cast<ssize_t>(n);
+    assert(filled);
+    close(ends[1]);
+    const Bytes elements = held(vec);
+    errno = 0;
+    const std::ptrdiff_t got = ip::append_fd(&vec, ends[0], SIZE_MAX);
+    close(ends[0]);
+    ++steps;
+    if (got < 0) {
+        assert(errno == ENOMEM);
+        assert(vec.size == elements.size() && held(vec) == elements);
+        std::printf("in place %2d %s: elements unchanged\n", steps, what);
+        return;
+    }
+    assert(static_cast<std::size_t>(got) == n);
+    assert(held(vec) == joined(elements, Bytes(data.begin(), data.begin() + n)));
+    std::printf("in place %2d %s: done, size %zu, capacity %zu\n", steps, what, vec.size,
+                vec.capacity);
+}
+
 void inplace_resize(Vec8_t& vec, const char* what, std::size_t n) {
     const Before before(vec);
     const std::size_t old_size = vec.size;
@@ -244,6 +290,14 @@ void inplace_script() {
     none = Vec8_t{nullptr, 0, 0};
     inplace_insert(none, "insert into a record without storage", 0, data.data(), 20);
     ip::destroy(&none);
+
+    none = Vec8_t{nullptr, 0, 0};
+    inplace_reserve_exact(none, "reserve_exact 3000 on a record without storage", 3000);
+    inplace_reserve_exact(none, "reserve_exact 100", 100);
+    inplace_append(none, "append 3500", data.data(), 3500);
+    inplace_append_fd(none, "append_fd of 4000 bytes", data, 4000);
+    inplace_append_fd(none, "append_fd of nothing", data, 0);
+    ip::destroy(&none);
 }
 
 // ---- Copying -------------------------------------------------------------
@@ -285,6 +339,14 @@ void copying_reserve(Vec8_t& vec, const char* what, std::size_t n) {
     copying_settle(vec, what, before, result, want);
 }
 
+void copying_reserve_exact(Vec8_t& vec, const char* what, std::size_t n) {
+    const Before before(vec);
+    Want want{held(vec), vec.capacity, false};
+    want.capacity = exact_for(vec, n, want.allocates);
+    const Vec8_t result = cp::reserve_exact(&vec, n);
+    copying_settle(vec, what, before, result, want);
+}
+
 void copying_shrink(Vec8_t& vec, const char* what) {
     const Before before(vec);
     Want want{held(vec), vec.capacity, false};
@@ -319,6 +381,8 @@ void copying_script() {
     cp::destroy(&none);
     none = Vec8_t{nullptr, 0, 10};
     copying_reserve(none, "reserve 5 on null storage of 10", 5);
+    copying_reserve_exact(none, "reserve_exact 300", 300);
+    copying_append(none, "append 301", data.data(), 301);
     cp::destroy(&none);
 }
 

@@ -217,14 +217,16 @@ vec8_outcome vec8_inplace_read_fd(Vec8_t vec, int fd, std::size_t limit) noexcep
     const std::size_t most = std::min<std::size_t>(limit, PTRDIFF_MAX);
     Vec8_t cur = vec;
     std::size_t got = 0;
+    // A vector without room reads a little into a probe first, and grows only
+    // for bytes that came: a source that ends just as the vector is full (or
+    // is empty) costs no growth, which a refusing allocator would fail and a
+    // file the size of the capacity would double.
+    elem_t probe[256];
     while (got < most) {
-        if (cur.size == SIZE_MAX || !make_room(cur, cur.size + 1)) {
-            cur.size = vec.size;
-            errno = ENOMEM;
-            return refused(cur);
-        }
-        const std::size_t room = std::min(cur.capacity - cur.size, most - got);
-        const ssize_t read_now = read(fd, cur.arr + cur.size, room);
+        const bool room = cur.arr != nullptr && cur.size < cur.capacity;
+        elem_t* const into = room ? cur.arr + cur.size : probe;
+        const std::size_t space = room ? cur.capacity - cur.size : sizeof probe;
+        const ssize_t read_now = read(fd, into, std::min(space, most - got));
         if (read_now == 0) {
             break;
         }
@@ -235,8 +237,17 @@ vec8_outcome vec8_inplace_read_fd(Vec8_t vec, int fd, std::size_t limit) noexcep
             cur.size = vec.size;
             return refused(cur);
         }
-        cur.size += static_cast<std::size_t>(read_now);
-        got += static_cast<std::size_t>(read_now);
+        const auto n = static_cast<std::size_t>(read_now);
+        if (!room) {
+            if (!vec8::growth::fits(cur.size, n) || !make_room(cur, cur.size + n)) {
+                cur.size = vec.size;
+                errno = ENOMEM;
+                return refused(cur);
+            }
+            std::memcpy(cur.arr + cur.size, probe, n);
+        }
+        cur.size += n;
+        got += n;
     }
     return done(cur);
 }

@@ -175,8 +175,8 @@ public:
     constexpr buffer() noexcept = default;
 
     // Takes over the record `adopted`, released when the buffer is destroyed: its
-    // storage must be null or a block from the C allocator (as every vec8
-    // operation's is), owned by no one else.
+    // storage must be null or a block from the current allocator (as every vec8
+    // operation's is; vec8::adopt makes such a record), owned by no one else.
     //   vec8::inplace::buffer buf{vec8::inplace::create(nullptr)};
     explicit constexpr buffer(Vec8_t adopted) noexcept : record_owner(adopted) {}
 
@@ -278,9 +278,9 @@ public:
     constexpr buffer() noexcept = default;
 
     // Takes over the record `adopted`, released when the buffer is destroyed: its
-    // storage must be null or a block from the C allocator (as every vec8
-    // operation's is), owned by no one else. Adopt the record to use from now
-    // on, never one a growth has replaced.
+    // storage must be null or a block from the current allocator (as every vec8
+    // operation's is; vec8::adopt makes such a record), owned by no one else.
+    // Adopt the record to use from now on, never one a growth has replaced.
     //   vec8::copying::buffer buf{vec8::copying::create(nullptr)};
     explicit constexpr buffer(Vec8_t adopted) noexcept : record_owner(adopted) {}
 

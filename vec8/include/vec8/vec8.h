@@ -333,11 +333,15 @@ VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const int8_t* bytes, size_t 
 
 // Appends what `fd` reads, until end of file or `limit` bytes, growing on the
 // doubling sequence as the reads need room and retrying reads that a signal
-// interrupted (EINTR). Returns the number of bytes appended, or -1 with errno
-// set on a read error or a growth that cannot allocate (ENOMEM): the size is
-// then as before (the bytes read are dropped) and the capacity may have grown.
-// A limit of 0 reads nothing; a null `vec` gives -1 with EINVAL. POSIX only.
-// O(bytes read), plus O(log) reallocations.
+// interrupted (EINTR). A vector without room grows only once a read brought
+// bytes, so a source that ends as the vector fills (or at once) costs no
+// allocation. Returns the number of bytes appended, or -1 with errno set on a
+// read error or a growth that cannot allocate (ENOMEM): the size is then as
+// before (the bytes read are dropped, left in the storage past the size) and
+// the capacity may have grown. A limit of 0 reads nothing; a null `vec` gives
+// -1 with EINVAL. POSIX only. O(bytes read), plus one reallocation per
+// doubling and, at each, one read of at most 256 bytes into the stack.
+// Invalidates pointers into `arr` when it grows.
 VEC8_API ptrdiff_t vec8_inplace_append_fd(Vec8_t* vec, int fd, size_t limit) VEC8_NOEXCEPT;
 
 // Makes the capacity at least `n` (never shrinks) and returns a copy of *vec:
@@ -356,8 +360,10 @@ VEC8_INLINE Vec8_t vec8_inplace_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
 
 // As vec8_inplace_reserve, but a capacity below `n` becomes exactly `n`, off
 // the doubling sequence (later growths double from it): for a size known in
-// advance, with no storage to spare. A record without storage obtains
-// zero-filled storage of its capacity, or of n if that is more. O(1).
+// advance, with no storage to spare. At most one reallocation; never
+// shrinks; n = 0, or an allocation that fails, changes nothing. A record
+// without storage obtains zero-filled storage of its capacity, or of n if
+// that is more. O(1) plus the reallocation.
 VEC8_INLINE Vec8_t vec8_inplace_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
         return vec8_none();
@@ -507,7 +513,10 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve(Vec8_t* vec, size_t n) VE
 }
 
 // As vec8_copying_reserve, but a capacity below `n` becomes exactly `n`, off
-// the doubling sequence (later growths double from it). O(size).
+// the doubling sequence (later growths double from it): the elements move to
+// a new zero-filled block of n bytes and *vec is not updated. Never shrinks;
+// n = 0 changes nothing; a failed allocation returns a copy of *vec (the
+// reporting form prints its line). O(size).
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
         return vec8_none();
@@ -550,14 +559,17 @@ VEC8_INLINE void vec8_destroy(Vec8_t* vec) VEC8_NOEXCEPT {
 VEC8_API Vec8_t vec8_adopt(void* block, size_t size, size_t capacity) VEC8_NOEXCEPT;
 
 // Hands the storage to the caller, who releases it with the allocator's
-// `release` (free, by default), and leaves *vec {NULL, 0, 0}. The storage may
-// be NULL (a vector without storage); so is the result for a null `vec`. O(1).
+// `release` (free, by default; its size is the capacity the record had), and
+// leaves *vec {NULL, 0, 0}. The storage may be NULL (a vector without
+// storage); so is the result for a null `vec`. The block does not move:
+// pointers into it stay valid, now into the caller's block. O(1).
 VEC8_API void* vec8_detach(Vec8_t* vec) VEC8_NOEXCEPT;
 
 // The room after the elements, for a producer to write into before
 // vec8_commit: its first byte, with its length (capacity - size) in *count
 // (when `count` is not NULL). NULL and 0 for a null `vec`, a vector without
-// storage or without room. O(1).
+// storage or without room (a size at or above the capacity). Never
+// allocates; the pointer is invalidated as pointers into `arr` are. O(1).
 VEC8_INLINE int8_t* vec8_spare(const Vec8_t* vec, size_t* count) VEC8_NOEXCEPT {
     int8_t* first = VEC8_NULL;
     size_t room = 0;
@@ -572,7 +584,9 @@ VEC8_INLINE int8_t* vec8_spare(const Vec8_t* vec, size_t* count) VEC8_NOEXCEPT {
 }
 
 // Adds `count` bytes, written into the spare room, to the size: 0. -1, changing
-// nothing, when `vec` is null or `count` exceeds the spare room. O(1).
+// nothing, when `vec` is null or `count` exceeds the spare room. The bytes
+// committed are whatever the room holds, so write them first (room that a
+// reallocation added holds no defined value). Never allocates. O(1).
 VEC8_INLINE int vec8_commit(Vec8_t* vec, size_t count) VEC8_NOEXCEPT {
     size_t room = 0;
     if (vec == VEC8_NULL) {
