@@ -3,10 +3,13 @@
 # equivalent: boundary/* of vec8_perf (perf/boundary_perf.cpp), one kind and
 # size per process, so that every kind meets the allocator in the same state,
 # medians of ROUNDS repetitions; prints the vec8 / std ratio of each pair.
-#   perf/boundary-table.sh [BUILD_DIR=build/release] [ROUNDS=5]
+# Further arguments go to vec8_perf (--thp=off: no transparent huge pages, so
+# that the library's advice on large blocks makes no difference).
+#   perf/boundary-table.sh [BUILD_DIR=build/release] [ROUNDS=5] [vec8_perf options...]
 set -euo pipefail
 build=${1:-build/release}
 rounds=${2:-5}
+shift $(($# < 2 ? $# : 2))
 perf=$build/perf/vec8_perf
 sizes=(4096 1048576 16800000 100000000)
 # vec8 kind, its standard equivalent
@@ -23,7 +26,7 @@ kinds=$(printf '%s\n' "${pairs[@]}" | tr ' ' '\n' | awk '!seen[$0]++')
 for n in "${sizes[@]}"; do
     for kind in $kinds; do
         "$perf" --benchmark_filter="^boundary/$kind/$n/" --benchmark_repetitions="$rounds" \
-            --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+            --benchmark_report_aggregates_only=true --benchmark_format=csv "$@" 2>/dev/null |
             awk -F, -v kind="$kind" -v n="$n" '$1 ~ /_median"?$/ { print kind, n, $3 }' >>"$log"
     done
 done
