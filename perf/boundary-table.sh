@@ -14,9 +14,11 @@ perf=$build/perf/vec8_perf
 sizes=(4096 1048576 16800000 100000000)
 # vec8 kind, its standard equivalent
 pairs=("reserve_exact_inplace reserve_std_vector"
+       "reserve_exact_inplace_created reserve_std_vector"
        "reserve_exact_copying reserve_std_vector"
        "reserve_inplace reserve_std_vector"
        "spare_commit resize_overwrite_std_vector"
+       "spare_commit_reused resize_overwrite_std_vector_reused"
        "append_fd_grow read_std_vector_grow"
        "append_fd_sized read_std_vector_sized")
 log=$(mktemp)
@@ -33,12 +35,12 @@ done
 
 # The median real time of a kind at a size, in the unit of the benchmark (us).
 time_of() { awk -v k="$1" -v n="$2" '$1 == k && $2 == n { print $3 }' "$log"; }
-printf '%-24s %-30s' "vec8 kind" "std kind"
+printf '%-30s %-30s' "vec8 kind" "std kind"
 printf ' %12s' "${sizes[@]}"
 printf '\n'
 for pair in "${pairs[@]}"; do
     read -r a b <<<"$pair"
-    printf '%-24s %-30s' "$a" "$b"
+    printf '%-30s %-30s' "$a" "$b"
     for n in "${sizes[@]}"; do
         printf ' %12s' "$(awk -v x="$(time_of "$a" "$n")" -v y="$(time_of "$b" "$n")" \
             'BEGIN { if (x == "" || y == "" || y == 0) print "-"; else printf "%.2f", x / y }')"

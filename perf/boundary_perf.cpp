@@ -2,6 +2,7 @@
 // standard equivalents (linked into vec8_perf):
 //   boundary/reserve_exact_<edition>/N  reserve_exact(N) on an empty record,
 //                                       then one append of N bytes
+//   boundary/reserve_exact_inplace_created/N  the same after create(nullptr)
 //   boundary/reserve_inplace/N          the same with reserve(N): the
 //                                       capacity of the doubling sequence
 //   boundary/reserve_std_vector/N       std::vector::reserve(N), then one
@@ -10,6 +11,8 @@
 //                                       spare(), commit(N)
 //   boundary/resize_overwrite_std_vector/N  resize(N) (zero-filled), then
 //                                       the N bytes written over it
+//   boundary/<either of those>_reused/N  the same into storage kept from the
+//                                       last iteration: the write alone
 //   boundary/append_fd_<shape>/N        N bytes of a file in the page cache
 //                                       read into an in-place vector:
 //                                       `grow` from empty by doubling,
@@ -18,8 +21,9 @@
 //                                       resizes by doubling as a program
 //                                       does, `sized` after resize(N)
 //
-// Every kind starts each iteration from nothing and releases what it built,
-// so allocation and first touch of the pages are in every figure. Each pair
+// Every kind but the _reused ones starts each iteration from nothing and
+// releases what it built, so allocation and first touch of the pages are in
+// the figure. Each pair
 // must be compared in the same allocator state (glibc's mmap threshold moves
 // after the first release of a large block): run one kind per process, as
 // perf/boundary-table.sh does.
@@ -56,8 +60,15 @@ using vec8::perf::source_for;
 
 // ---- Reserve, then fill -----------------------------------------------------
 
+// No storage at first: the empty record, whose first storage is zero-filled,
+// or create(nullptr)'s 1024 bytes, which the reserve reallocates.
+Vec8_t empty_record(const Vec8_t*) noexcept {
+    return Vec8_t{nullptr, 0, 0};
+}
+
 template <Vec8_t (*reserve)(Vec8_t*, std::size_t) noexcept,
-          Vec8_t (*append)(Vec8_t*, const elem_t*, std::size_t) noexcept>
+          Vec8_t (*append)(Vec8_t*, const elem_t*, std::size_t) noexcept,
+          Vec8_t (*start)(const Vec8_t*) noexcept = empty_record>
 void reserve_vec8(benchmark::State& state) {
     const std::size_t n = count_of(state);
     const elem_t* src = source_for(state);
@@ -65,7 +76,7 @@ void reserve_vec8(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        Vec8_t vec{nullptr, 0, 0};
+        Vec8_t vec = start(nullptr);
         vec = reserve(&vec, n);
         vec = append(&vec, src, n);
         if (!released(state, vec, n)) {
@@ -130,6 +141,53 @@ void resize_overwrite_std_vector(benchmark::State& state) {
         out.resize(n);
         keep(out.data()); // the zero-fill is not optimised into the copy
         std::memcpy(out.data(), src, n);
+        keep(out.data());
+    }
+    count_bytes(state);
+}
+
+// The same with the storage kept from one iteration to the next, as a
+// producer loop refills one buffer: only the write, and the zero-fill that
+// resize adds, are timed. The record is plain data; size 0 empties it without
+// the zeroing that clear and resize do.
+void spare_commit_reused(benchmark::State& state) {
+    const std::size_t n = count_of(state);
+    const elem_t* src = source_for(state);
+    if (src == nullptr) {
+        return;
+    }
+    Vec8_t vec = vec8::inplace::create(nullptr);
+    vec = vec8::inplace::reserve_exact(&vec, n);
+    for (auto _ : state) {
+        vec.size = 0;
+        const std::span<elem_t> room = vec8::spare(&vec);
+        if (room.size() < n) {
+            state.SkipWithError("a growth failed");
+            break;
+        }
+        std::memcpy(room.data(), src, n);
+        (void)vec8::commit(&vec, n);
+        keep(vec.arr);
+    }
+    vec8::destroy(&vec);
+    count_bytes(state);
+}
+
+void resize_overwrite_std_vector_reused(benchmark::State& state) {
+    const std::size_t n = count_of(state);
+    const elem_t* src = source_for(state);
+    if (src == nullptr) {
+        return;
+    }
+    std::vector<elem_t> out;
+    out.reserve(n);
+    for (auto _ : state) {
+        out.clear();
+        out.resize(n);
+        keep(out.data());
+        // n bytes: g++ sees no bound on n here and would warn that the copy
+        // may pass the largest object.
+        std::memcpy(out.data(), src, std::min(n, out.max_size()));
         keep(out.data());
     }
     count_bytes(state);
@@ -252,6 +310,9 @@ void boundary_sizes(benchmark::internal::Benchmark* bench) {
 BENCHMARK(reserve_vec8<vec8::inplace::reserve_exact, vec8::inplace::append>)
     ->Name("boundary/reserve_exact_inplace")
     ->Apply(boundary_sizes);
+BENCHMARK(reserve_vec8<vec8::inplace::reserve_exact, vec8::inplace::append, vec8::inplace::create>)
+    ->Name("boundary/reserve_exact_inplace_created")
+    ->Apply(boundary_sizes);
 BENCHMARK(reserve_vec8<copying_reserve_exact, vec8::copying::append>)
     ->Name("boundary/reserve_exact_copying")
     ->Apply(boundary_sizes);
@@ -262,6 +323,10 @@ BENCHMARK(reserve_std_vector)->Name("boundary/reserve_std_vector")->Apply(bounda
 BENCHMARK(spare_commit)->Name("boundary/spare_commit")->Apply(boundary_sizes);
 BENCHMARK(resize_overwrite_std_vector)
     ->Name("boundary/resize_overwrite_std_vector")
+    ->Apply(boundary_sizes);
+BENCHMARK(spare_commit_reused)->Name("boundary/spare_commit_reused")->Apply(boundary_sizes);
+BENCHMARK(resize_overwrite_std_vector_reused)
+    ->Name("boundary/resize_overwrite_std_vector_reused")
     ->Apply(boundary_sizes);
 BENCHMARK(append_fd<false>)->Name("boundary/append_fd_grow")->Apply(boundary_sizes);
 BENCHMARK(append_fd<true>)->Name("boundary/append_fd_sized")->Apply(boundary_sizes);
