@@ -35,12 +35,12 @@ done
 
 # The median real time of a kind at a size, in the unit of the benchmark (us).
 time_of() { awk -v k="$1" -v n="$2" '$1 == k && $2 == n { print $3 }' "$log"; }
-printf '%-30s %-30s' "vec8 kind" "std kind"
+printf '%-30s %-36s' "vec8 kind" "std kind"
 printf ' %12s' "${sizes[@]}"
 printf '\n'
 for pair in "${pairs[@]}"; do
     read -r a b <<<"$pair"
-    printf '%-30s %-30s' "$a" "$b"
+    printf '%-30s %-36s' "$a" "$b"
     for n in "${sizes[@]}"; do
         printf ' %12s' "$(awk -v x="$(time_of "$a" "$n")" -v y="$(time_of "$b" "$n")" \
             'BEGIN { if (x == "" || y == "" || y == 0) print "-"; else printf "%.2f", x / y }')"
@@ -50,7 +50,7 @@ done
 echo
 echo "median real times (us):"
 for kind in $kinds; do
-    printf '  %-30s' "$kind"
+    printf '  %-36s' "$kind"
     for n in "${sizes[@]}"; do printf ' %12s' "$(time_of "$kind" "$n")"; done
     printf '\n'
 done
