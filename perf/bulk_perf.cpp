@@ -49,52 +49,8 @@ using vec8::perf::byte_at;
 using vec8::perf::count_bytes;
 using vec8::perf::count_of;
 using vec8::perf::keep;
-
-// The bytes every kind appends: at least `n` of them, varied, already faulted
-// in. One buffer for the whole process, replaced by a larger one when a run
-// needs more, so that at most one is held at a time. Null if it cannot be had.
-const elem_t* source_of(std::size_t n) {
-    static elem_t* buffer = nullptr;
-    static std::size_t held = 0;
-    if (n <= held) {
-        return buffer;
-    }
-    std::free(buffer);
-    held = 0;
-    buffer = static_cast<elem_t*>(std::malloc(n));
-    if (buffer == nullptr) {
-        return nullptr;
-    }
-    vec8::growth::advise_huge_pages(buffer, n);
-    for (std::size_t i = 0; i < n; ++i) {
-        buffer[i] = static_cast<elem_t>(i * 131);
-    }
-    held = n;
-    return buffer;
-}
-
-// The source for this run, or null after marking the run as skipped.
-const elem_t* source_for(benchmark::State& state) {
-    const elem_t* bytes = source_of(count_of(state));
-    if (bytes == nullptr) {
-        state.SkipWithError("cannot allocate the source");
-    }
-    return bytes;
-}
-
-// The end of every iteration of a vec8 kind: the result kept, then released.
-// False, with the run marked as skipped, when it ended short of `n` bytes: a
-// growth failed. The record comes by value, so that its address never leaves
-// the timed loop.
-bool released(benchmark::State& state, Vec8_t vec, std::size_t n) {
-    keep(vec.arr);
-    vec8::destroy(&vec);
-    if (vec.size != n) {
-        state.SkipWithError("a growth failed");
-        return false;
-    }
-    return true;
-}
+using vec8::perf::released;
+using vec8::perf::source_for;
 
 // ---- Appending a buffer ----------------------------------------------------
 

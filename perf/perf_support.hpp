@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 // What every vec8_perf source needs around its timed loops: the appended
-// bytes, the run's N, the barrier that keeps the result observable, and the
-// byte count Google Benchmark reports.
+// bytes, the run's N, the barrier that keeps the result observable, the byte
+// count Google Benchmark reports, the source buffer that bulk kinds copy from
+// and the end of a vec8 kind's iteration.
 #ifndef VEC8_PERF_SUPPORT_HPP
 #define VEC8_PERF_SUPPORT_HPP
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
 #include <vec8/vec8.hpp>
+
+#include "growth.hpp"
 
 namespace vec8::perf {
 
@@ -36,6 +40,53 @@ inline void keep(const void* arr) {
 // N bytes per iteration.
 inline void count_bytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+// The bytes every bulk kind copies: at least `n` of them, varied, already
+// faulted in. One buffer for the whole process, replaced by a larger one when a
+// run needs more, so that at most one is held at a time. Null if it cannot be
+// had.
+inline const elem_t* source_of(std::size_t n) {
+    static elem_t* buffer = nullptr;
+    static std::size_t held = 0;
+    if (n <= held) {
+        return buffer;
+    }
+    std::free(buffer);
+    held = 0;
+    buffer = static_cast<elem_t*>(std::malloc(n));
+    if (buffer == nullptr) {
+        return nullptr;
+    }
+    vec8::growth::advise_huge_pages(buffer, n);
+    for (std::size_t i = 0; i < n; ++i) {
+        buffer[i] = static_cast<elem_t>(i * 131);
+    }
+    held = n;
+    return buffer;
+}
+
+// The source for this run, or null after marking the run as skipped.
+inline const elem_t* source_for(benchmark::State& state) {
+    const elem_t* bytes = source_of(count_of(state));
+    if (bytes == nullptr) {
+        state.SkipWithError("cannot allocate the source");
+    }
+    return bytes;
+}
+
+// The end of every iteration of a vec8 kind: the result kept, then released.
+// False, with the run marked as skipped, when it ended short of `n` bytes: a
+// growth failed. The record comes by value, so that its address never leaves
+// the timed loop.
+inline bool released(benchmark::State& state, Vec8_t vec, std::size_t n) {
+    keep(vec.arr);
+    vec8::destroy(&vec);
+    if (vec.size != n) {
+        state.SkipWithError("a growth failed");
+        return false;
+    }
+    return true;
 }
 
 } // namespace vec8::perf

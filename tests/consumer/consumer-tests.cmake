@@ -39,20 +39,23 @@ function(vec8_consumer_tests name prefix fixture)
   if(NOT PKG_CONFIG_EXECUTABLE)
     return()
   endif()
-  # The files name no -std flag: the C++ consumer asks for C++20 itself.
+  # The files name no -std flag; each consumer compiles at the least level the
+  # files name for its language (C++17 for the C++ headers, C99).
   # LD_LIBRARY_PATH: a shared vec8 outside the system's folders.
   set(pc_path "PKG_CONFIG_PATH='${prefix}/${CMAKE_INSTALL_LIBDIR}/pkgconfig' && \
 LD_LIBRARY_PATH='${prefix}/${CMAKE_INSTALL_LIBDIR}' && export PKG_CONFIG_PATH LD_LIBRARY_PATH")
   set(pc_flags "$('${PKG_CONFIG_EXECUTABLE}' --cflags --libs vec8-inplace vec8-copying)")
+  set(pc_cxx_std "-std=$('${PKG_CONFIG_EXECUTABLE}' --variable=cxx_std vec8-inplace)")
+  set(pc_c_std "-std=$('${PKG_CONFIG_EXECUTABLE}' --variable=c_std vec8-inplace)")
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}-pkg-config)
   add_test(NAME ${name}_pkg_config
-           COMMAND sh -c "${pc_path} && '${CMAKE_CXX_COMPILER}' -std=c++20 \
+           COMMAND sh -c "${pc_path} && '${CMAKE_CXX_COMPILER}' ${pc_cxx_std} \
 '${CMAKE_CURRENT_FUNCTION_LIST_DIR}/main.cpp' ${consumer_flags} ${pc_flags} \
 -o '${out}' && '${out}'")
   set_tests_properties(${name}_pkg_config PROPERTIES FIXTURES_REQUIRED ${fixture})
-  # The C program, strict C11.
+  # The C program, strict C.
   add_test(NAME ${name}_pkg_config_c
-           COMMAND sh -c "${pc_path} && '${CMAKE_C_COMPILER}' -std=c11 -Wall -Wextra -pedantic \
+           COMMAND sh -c "${pc_path} && '${CMAKE_C_COMPILER}' ${pc_c_std} -Wall -Wextra -pedantic \
 -Werror '${CMAKE_CURRENT_FUNCTION_LIST_DIR}/main.c' ${consumer_flags} ${pc_flags} \
 ${consumer_c_runtime} -o '${out}-c' && '${out}-c'")
   set_tests_properties(${name}_pkg_config_c PROPERTIES FIXTURES_REQUIRED ${fixture})

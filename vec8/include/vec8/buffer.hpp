@@ -60,6 +60,8 @@
 #include <vec8/inplace.hpp>
 #include <vec8/vec8.hpp>
 
+#ifdef VEC8_HAS_CXX17 // else <vec8/vec8.hpp> has stopped with its message
+
 namespace vec8 {
 
 namespace detail {
@@ -321,4 +323,5 @@ public:
 
 } // namespace vec8
 
+#endif // VEC8_HAS_CXX17
 #endif // VEC8_BUFFER_HPP

@@ -38,6 +38,8 @@
 
 #include <vec8/vec8.hpp>
 
+#ifdef VEC8_HAS_CXX17 // else <vec8/vec8.hpp> has stopped with its message
+
 namespace vec8::copying {
 
 using vec8::at;
@@ -91,4 +93,5 @@ inline Vec8_t create(const Vec8_t* from) noexcept {
 
 } // namespace vec8::copying
 
+#endif // VEC8_HAS_CXX17
 #endif // VEC8_COPYING_HPP

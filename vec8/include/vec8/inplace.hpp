@@ -34,6 +34,8 @@
 
 #include <vec8/vec8.hpp>
 
+#ifdef VEC8_HAS_CXX17 // else <vec8/vec8.hpp> has stopped with its message
+
 namespace vec8::inplace {
 
 using vec8::at;
@@ -119,4 +121,5 @@ inline Vec8_t clear(Vec8_t* vec) noexcept {
 
 } // namespace vec8::inplace
 
+#endif // VEC8_HAS_CXX17
 #endif // VEC8_INPLACE_HPP

@@ -83,13 +83,13 @@
 #ifndef VEC8_VEC8_H
 #define VEC8_VEC8_H
 
-#if defined(__cplusplus)
-#if __cplusplus < 201103L
+/* Below the minimum language level the header stops at its message: the rest
+ * is skipped, so that the message is not buried under errors from the rest. */
+#if defined(__cplusplus) && __cplusplus < 201103L
 #error "<vec8/vec8.h> needs C++11 or later (-std=c++11); in C it needs C99 (-std=c99)"
-#endif
-#elif !defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L
+#elif !defined(__cplusplus) && (!defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L)
 #error "<vec8/vec8.h> needs C99 or later (-std=c99); in C++ it needs C++11 (-std=c++11)"
-#endif
+#else
 
 // The rest of this header is C as much as C++: the checks of C++ style (using
 // for typedef, <cstddef> for <stddef.h>, bool for int) do not apply to it.
@@ -647,4 +647,5 @@ VEC8_API int32_t vec8_empty(const Vec8_t* vec) VEC8_NOEXCEPT;
 #undef VEC8_NULL
 #undef VEC8_NOEXCEPT
 
-#endif // VEC8_VEC8_H
+#endif /* the language level */
+#endif /* VEC8_VEC8_H */

@@ -31,9 +31,13 @@
 #ifndef VEC8_VEC8_HPP
 #define VEC8_VEC8_HPP
 
+// Below C++17 this header and the C++ headers that include it stop at the
+// message, skipping their contents (they test VEC8_HAS_CXX17), so that it is
+// not buried under errors from the rest.
 #if !defined(__cplusplus) || __cplusplus < 201703L
 #error "<vec8/vec8.hpp> needs C++17 or later (-std=c++17); for C and C++11 use <vec8/vec8.h>"
-#endif
+#else
+#define VEC8_HAS_CXX17 1
 
 #include <cstddef>
 #include <cstdint>
@@ -165,4 +169,5 @@ inline std::span<elem_t> spare(Vec8_t* vec) noexcept {
 
 } // namespace vec8
 
+#endif // the language level
 #endif // VEC8_VEC8_HPP

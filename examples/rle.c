@@ -1,0 +1,106 @@
+/* vec8_rle: run-length encodes standard input to standard output (rle.h),
+ * on vec8's in-place vectors through the C interface.
+ *
+ *   vec8_rle [-m MAX_BYTES] < input > output
+ *
+ * -m caps every block the vectors may hold, through an allocator of the
+ * program's own: an input whose buffers would pass the cap is refused with
+ * exit status 1 and nothing written, as vec8 honours the allocator's refusal.
+ * The input is read straight into the vector (vec8_inplace_append_fd), with an
+ * exact reserve when its size is known; the encoder writes into the output's
+ * spare room, which is then committed, and the output block is detached and
+ * released with free(), the program's own way. */
+#define _POSIX_C_SOURCE 200809L
+
+#include <errno.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <vec8/vec8.h>
+
+#include "rle.h"
+
+/* The program's allocator: the C library's, refusing every block above the
+ * cap its context points to. free() releases what it gives. */
+static void* capped_allocate(size_t size, void* context) {
+    return size > *(const size_t*)context ? NULL : malloc(size);
+}
+
+static void* capped_allocate_zeroed(size_t size, void* context) {
+    return size > *(const size_t*)context ? NULL : calloc(1, size);
+}
+
+static void* capped_reallocate(void* block, size_t old_size, size_t new_size, void* context) {
+    (void)old_size;
+    return new_size > *(const size_t*)context ? NULL : realloc(block, new_size);
+}
+
+static void capped_release(void* block, size_t size, void* context) {
+    (void)size;
+    (void)context;
+    free(block);
+}
+
+static int fail(const char* what) {
+    fprintf(stderr, "vec8_rle: %s: %s\n", what,
+            errno == ENOMEM ? "over the memory cap or out of memory" : strerror(errno));
+    return 1;
+}
+
+int main(int argc, char** argv) {
+    static size_t cap = SIZE_MAX;
+    Vec8_t in = {NULL, 0, 0};
+    Vec8_t out = {NULL, 0, 0};
+    size_t known = 0;
+    size_t room = 0;
+    uint8_t* spare = NULL;
+    void* block = NULL;
+    size_t encoded = 0;
+
+    if (argc == 3 && strcmp(argv[1], "-m") == 0) {
+        const vec8_allocator capped = {capped_allocate, capped_allocate_zeroed, capped_reallocate,
+                                       capped_release, &cap};
+        cap = (size_t)strtoull(argv[2], NULL, 10);
+        vec8_set_allocator(&capped); /* before any vector exists */
+    } else if (argc != 1) {
+        fprintf(stderr, "usage: vec8_rle [-m MAX_BYTES] < input > output\n");
+        return 2;
+    }
+
+    /* A regular file's size is known: one byte more, so that the read that
+     * finds the end has room and needs no growth. A pipe grows by doubling. */
+    known = rle_file_size(STDIN_FILENO);
+    if (known > 0 && vec8_inplace_reserve_exact(&in, known + 1).capacity < known + 1) {
+        errno = ENOMEM;
+        return fail("reading standard input");
+    }
+    if (vec8_inplace_append_fd(&in, STDIN_FILENO, SIZE_MAX) < 0) {
+        vec8_destroy(&in);
+        return fail("reading standard input");
+    }
+
+    /* The output's bound is known: exactly that, written in place. */
+    if (in.size > SIZE_MAX / 2 ||
+        (in.size > 0 && vec8_inplace_reserve_exact(&out, 2 * in.size).capacity < 2 * in.size)) {
+        vec8_destroy(&in);
+        errno = ENOMEM;
+        return fail("encoding");
+    }
+    spare = (uint8_t*)vec8_spare(&out, &room);
+    encoded = rle_encode((const uint8_t*)in.arr, in.size, spare);
+    vec8_commit(&out, encoded);
+    vec8_destroy(&in);
+
+    /* The output is the program's from here on: a block for free(). */
+    encoded = out.size;
+    block = vec8_detach(&out);
+    if (rle_write_all(STDOUT_FILENO, block, encoded) != 0) {
+        free(block);
+        return fail("writing standard output");
+    }
+    free(block);
+    return 0;
+}
