@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* vec8_rle: run-length encodes standard input to standard output (rle.h),
  * on vec8's in-place vectors through the C interface.
  *

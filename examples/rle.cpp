@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vec8_rle_cpp: vec8_rle (rle.c) in C++17, on vec8::inplace::buffer.
 //
 //   vec8_rle_cpp < input > output

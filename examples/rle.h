@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* What the run-length filters share (C99 and C++17): the encoding, reading
  * the size of a regular file, and writing a whole block. Each filter differs
  * only in the byte vector that holds its input and its output.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* rle_own_vector: vec8_rle (rle.c) on a growable vector of the program's own,
  * the way a C codebase writes one before it moves to vec8: a pointer, a size
  * and a capacity, doubling by realloc. The same steps as rle.c, so that the

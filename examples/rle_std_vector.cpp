@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rle_std_vector: vec8_rle_cpp (rle.cpp) on std::vector, the way a C++17
 // codebase writes it without vec8: the input read into the vector's resized
 // room, the output resized to its bound (zero-filled) and overwritten. The

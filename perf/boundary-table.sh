@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The cost of each boundary operation against its nearest standard
 # equivalent: boundary/* of vec8_perf (perf/boundary_perf.cpp), one kind and
 # size per process, so that every kind meets the allocator in the same state,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the operations at a program's boundary against their nearest
 // standard equivalents (linked into vec8_perf):
 //   boundary/reserve_exact_<edition>/N  reserve_exact(N) on an empty record,

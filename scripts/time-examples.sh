@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times each example filter against its twin on its own vector, whole
 # processes, in paired runs (A B A B ...): medians of wall, user and system
 # time, and the ratio of the vec8 program's to its twin's.

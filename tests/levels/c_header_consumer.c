@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A consumer of <vec8/vec8.h> alone, in the subset of C99 and C++11 that both
  * read alike: compiled as C at each C level and, through
  * c_header_consumer.cpp, as C++ at each C++ level, then linked against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A consumer of the C++ headers, compiled as C++17 and C++20 and run: every
 // header at each level, and the std::span functions (view, spare) exactly
 // where std::span exists.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DCOMPILER=cc -DARGS=a;b;c -DMESSAGE=regex -P expect_error.cmake
 # Passes when the compile fails and its first line that reports an error
 # matches MESSAGE: the header's own message leads, not errors from the rest.
