@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs each benchmark against its std::vector companion and prints a Markdown
 table of the medians and their ratios.
 
