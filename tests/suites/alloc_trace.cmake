@@ -15,6 +15,10 @@
 #          lines, ";" reads "<semi>", "[" "<lb>" and "]" "<rb>" (CMake lists
 #          cannot hold them as they are).
 #
+#   vec8_count_calls(program)
+#
+# The same run without the marks: sets only calls.
+#
 #   vec8_call_after(text nth out)
 #
 # Sets out to the nth allocation after the first line that contains text
@@ -41,6 +45,16 @@ function(vec8_trace_calls program)
   string(REGEX REPLACE "<alloc-fault ([0-9]+)>" "\n<@\\1>\n" out "${out}")
   string(REPLACE "\n" ";" out "${out}")
   set(trace "${out}" PARENT_SCOPE)
+endfunction()
+
+function(vec8_count_calls program)
+  set(ENV{VEC8_ALLOC_COUNT} 1)
+  execute_process(COMMAND ${program} OUTPUT_QUIET ERROR_VARIABLE err RESULT_VARIABLE rc)
+  unset(ENV{VEC8_ALLOC_COUNT})
+  if(NOT err MATCHES "alloc-fault: ([0-9]+) allocations")
+    message(FATAL_ERROR "no allocation count from ${program} (status ${rc}):\n${err}")
+  endif()
+  set(calls ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
 
 function(vec8_call_after text nth out)

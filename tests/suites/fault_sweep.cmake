@@ -37,7 +37,12 @@ foreach(var PROGRAM STATUSES)
 endforeach()
 string(REPLACE "," ";" statuses "${STATUSES}")
 
-vec8_trace_calls(${PROGRAM})
+# Only the picks that read the output need the marks in it.
+if((DEFINED UNTIL AND NOT UNTIL STREQUAL "") OR (DEFINED EDGES AND NOT EDGES STREQUAL ""))
+  vec8_trace_calls(${PROGRAM})
+else()
+  vec8_count_calls(${PROGRAM})
+endif()
 set(count ${calls})
 message(STATUS "${PROGRAM}: ${count} allocations")
 if(NOT count GREATER 0)
