@@ -23,7 +23,20 @@
 #
 # Sets out to the nth allocation after the first line that contains text
 # (from the start when text is empty), or to "" when there is none.
+#
+#   vec8_require(script var...)
+#
+# Stops the script when any of the variables (its -D options) is unset or
+# empty.
 include_guard(GLOBAL)
+
+function(vec8_require script)
+  foreach(var IN LISTS ARGN)
+    if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
+      message(FATAL_ERROR "${script}: ${var} is required")
+    endif()
+  endforeach()
+endfunction()
 
 function(vec8_trace_calls program)
   set(ENV{VEC8_ALLOC_COUNT} 1)

@@ -11,11 +11,7 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/alloc_trace.cmake)
 
-foreach(var PROGRAM NTH)
-  if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
-    message(FATAL_ERROR "fault_case: ${var} is required")
-  endif()
-endforeach()
+vec8_require(fault_case PROGRAM NTH)
 
 set(command)
 set(in_command NO)

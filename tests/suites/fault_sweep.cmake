@@ -30,11 +30,7 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/alloc_trace.cmake)
 
-foreach(var PROGRAM STATUSES)
-  if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
-    message(FATAL_ERROR "fault_sweep: ${var} is required")
-  endif()
-endforeach()
+vec8_require(fault_sweep PROGRAM STATUSES)
 string(REPLACE "," ";" statuses "${STATUSES}")
 
 # Only the picks that read the output need the marks in it.
