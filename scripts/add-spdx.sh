@@ -6,7 +6,8 @@
 #   C++ sources and headers    // SPDX-License-Identifier: MIT
 #   C sources and headers      /* SPDX-License-Identifier: MIT */
 #   CMake, shell, Python,
-#   pkg-config, .ci scripts    # SPDX-License-Identifier: MIT   (after a #! line)
+#   pkg-config, .ci scripts,
+#   lists (cmake/*.list)       # SPDX-License-Identifier: MIT   (after a #! line)
 #   manual page templates      .\" SPDX-License-Identifier: MIT
 # Data files (expected outputs, seed inputs, JSON, Markdown, the Debian
 # packages' changelog template, triggers and lintian overrides, whose comments
@@ -24,7 +25,7 @@ comment_for() {
     case "$1" in
     *.cpp | *.hpp | *.cc | *.cxx) echo "// $id" ;;
     *.c | *.h | *.h.in) echo "/* $id */" ;;
-    CMakeLists.txt | */CMakeLists.txt | *.cmake | *.cmake.in | *.pc.in | *.sh | *.py | .ci/*)
+    CMakeLists.txt | */CMakeLists.txt | *.cmake | *.cmake.in | *.pc.in | *.list | *.sh | *.py | .ci/*)
         echo "# $id" ;;
     *.1.in) echo ".\\\" $id" ;;
     *) ;;
