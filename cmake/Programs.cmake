@@ -12,7 +12,12 @@
 # answers (cmake/manpage.cmake), so the two cannot disagree; making it runs
 # the program just built.
 
-set(VEC8_PROGRAMS velmar quorrin brondel dunvik skarrow plinnet mordask gaverin)
+# The programs and their folders: cmake/programs.list, "<folder> <name>" a line.
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/programs.list VEC8_PROGRAM_ENTRIES REGEX "^[a-z]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/cmake/programs.list)
+set(VEC8_PROGRAMS ${VEC8_PROGRAM_ENTRIES})
+list(TRANSFORM VEC8_PROGRAMS REPLACE "^[a-z]+ " "")
 set(VEC8_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/vec8)
 set(VEC8_PROGRAM_PREFIX vec8-)
 find_program(VEC8_GZIP gzip)
@@ -22,6 +27,10 @@ mark_as_advanced(VEC8_GZIP)
 # programs with those: they are the project's own checks of the library, and
 # so they depend on nothing of it at run time.
 function(vec8_program name)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  if(NOT "${folder} ${name}" IN_LIST VEC8_PROGRAM_ENTRIES)
+    message(FATAL_ERROR "vec8_program(${name}): cmake/programs.list has no line '${folder} ${name}'")
+  endif()
   add_executable(${name} ${name}.cpp)
   set(libraries "")
   foreach(lib IN LISTS ARGN)
@@ -62,3 +71,13 @@ function(vec8_program name)
   add_custom_target(${name}_manpage ALL DEPENDS ${page})
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
 endfunction()
+
+# Every program of the list is defined, once the whole tree is read.
+function(vec8_check_programs)
+  foreach(name IN LISTS VEC8_PROGRAMS)
+    if(NOT TARGET ${name})
+      message(FATAL_ERROR "${name} is in cmake/programs.list, but no vec8_program(${name})")
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vec8_check_programs)

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # What the ABI baseline and its check share (sourced, not run).
 
-# The shared libraries, by their names without lib and .so.
-abi_libraries=(vec8_core vec8_inplace vec8_copying vec8_copying_reporting)
+# The shared libraries, by their names without lib and .so (cmake/libraries.list).
+mapfile -t abi_libraries < <(sed -n 's/^\([a-z_]*\)$/vec8_\1/p' \
+                             "$(dirname "${BASH_SOURCE[0]}")/../cmake/libraries.list")
 # No paths of the machine that wrote the baseline in it.
 abidw_options=(--no-corpus-path --no-comp-dir-path --no-show-locs)
 

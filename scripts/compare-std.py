@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs each benchmark against its std::vector companion and prints a Markdown
 table of the medians and their ratios.
 
@@ -30,7 +31,16 @@ import subprocess
 import sys
 import time
 
-PROGRAMS = ["skarrow", "plinnet", "mordask", "gaverin"]
+
+def benchmarks():
+    """The programs of the bench folder, in the order of cmake/programs.list."""
+    listed = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cmake", "programs.list")
+    with open(listed, encoding="utf-8") as lines:
+        entries = [line.split() for line in lines if line[:1].isalpha()]
+    return [name for folder, name in entries if folder == "bench"]
+
+
+PROGRAMS = benchmarks()
 
 
 def measure(path):

@@ -13,8 +13,8 @@ build=build/programs
     exit 1
 }
 
-programs=(suites/velmar suites/quorrin suites/brondel suites/dunvik
-          bench/skarrow bench/plinnet bench/mordask bench/gaverin)
+# <folder>/<name> of each, in the order of cmake/programs.list.
+mapfile -t programs < <(sed -n 's|^\([a-z]*\) \([a-z]*\)$|\1/\2|p' cmake/programs.list)
 summary=()
 failed=0
 for program in "${programs[@]}"; do

@@ -5,7 +5,7 @@
 // own source, phase by phase, so that the two can be read side by side.
 //
 // The companions exist only to be measured against their benchmarks
-// (scripts/compare-std.sh). They print the same report lines, with the
+// (scripts/compare-std.py). They print the same report lines, with the
 // vector's own size and capacity, and they do not survive a failed growth:
 // push_back throws std::bad_alloc, which ends the process.
 #ifndef VEC8_BENCH_STD_COMPANION_HPP

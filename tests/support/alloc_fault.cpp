@@ -27,6 +27,8 @@ using vec8::test_support::alloc_fault::Rules;
 Rules current;
 bool configured = false; // the environment has been read into `current`
 bool report = false;     // VEC8_ALLOC_COUNT asks for the count at exit
+bool trace = false;      // VEC8_ALLOC_TRACE marks each call in standard output
+std::uint64_t stop = 0;  // VEC8_ALLOC_STOP_AFTER ends the process after that call
 std::uint64_t calls = 0;
 std::uint64_t failed = 0;
 
@@ -43,14 +45,34 @@ Rules& in_force() {
         current.fail_from = number_from("VEC8_ALLOC_FAIL_FROM");
         current.fail_above = static_cast<std::size_t>(number_from("VEC8_ALLOC_FAIL_ABOVE"));
         report = number_from("VEC8_ALLOC_COUNT") != 0;
+        trace = number_from("VEC8_ALLOC_TRACE") != 0;
+        stop = number_from("VEC8_ALLOC_STOP_AFTER");
     }
     return current;
+}
+
+void report_count() {
+    if (report) {
+        std::fprintf(stderr, "alloc-fault: %llu allocations, %llu failed\n",
+                     static_cast<unsigned long long>(calls),
+                     static_cast<unsigned long long>(failed));
+    }
 }
 
 // Numbers one more call, asking for `bytes`; true when it is to go ahead.
 bool admit(std::size_t bytes) {
     const Rules& r = in_force();
     ++calls;
+    if (trace) {
+        // Through the program's own stream, so the mark sits among its lines
+        // where the call was made (stdio's own allocations do not come here).
+        std::fprintf(stdout, "<alloc-fault %llu>", static_cast<unsigned long long>(calls));
+    }
+    if (calls == stop) {
+        std::fflush(stdout);
+        report_count();
+        std::_Exit(0);
+    }
     const bool fail = r.fail_all || calls == r.fail_at ||
                       (r.fail_from != 0 && calls >= r.fail_from) ||
                       (r.fail_above != 0 && bytes > r.fail_above);
@@ -71,11 +93,7 @@ void scribble_and_free(void* block) {
 struct ExitReport {
     ~ExitReport() {
         in_force();
-        if (report) {
-            std::fprintf(stderr, "alloc-fault: %llu allocations, %llu failed\n",
-                         static_cast<unsigned long long>(calls),
-                         static_cast<unsigned long long>(failed));
-        }
+        report_count();
     }
 };
 const ExitReport exit_report;

@@ -24,6 +24,12 @@
 //                            billions of times stays fast
 //   VEC8_ALLOC_COUNT=1       at exit, writes to standard error
 //                            "alloc-fault: <n> allocations, <m> failed"
+//   VEC8_ALLOC_TRACE=1       writes "<alloc-fault k>" to standard output at
+//                            the k-th call, so a test can find the calls a
+//                            stretch of the program's output makes
+//   VEC8_ALLOC_STOP_AFTER=k  ends the process (status 0, standard output
+//                            flushed, the count reported) at the k-th call,
+//                            before it is carried out
 // With none of them set every call goes ahead, and the binary behaves as it
 // does without the hook. Tests change the rules with set_rules or a Scope.
 #ifndef VEC8_TESTS_SUPPORT_ALLOC_FAULT_HPP

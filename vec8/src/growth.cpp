@@ -96,11 +96,10 @@ void advise_huge_pages(void* block, std::size_t bytes) noexcept {
     // Above 1 GiB a block is left to small pages. A huge page is served fast
     // only from memory the system freed a moment ago; memory that has been
     // free longer may have gone back to the host of a virtual machine (free
-    // page reporting), and faulting it in as huge pages was measured at 1 to
-    // 2 s per GiB against 0.4 s as small pages. A block larger than anything
-    // the process freed recently (the copying edition's growths to 2 and
-    // 4 GiB) lands on such memory: advised, skarrow took 7.1 s in the median
-    // and up to 11 s, left alone 5.7 s (docs/perf.md).
+    // page reporting), where huge pages fault in slower than small ones. A
+    // block larger than anything the process freed recently (the copying
+    // edition's growths to 2 and 4 GiB) lands on such memory. The figures:
+    // docs/perf.md, "The huge-page policy".
     constexpr std::size_t largest_advised = std::size_t{1} << 30;
     if (block == nullptr || bytes < 2 * huge || bytes > largest_advised) {
         return;

@@ -239,10 +239,8 @@ VEC8_INLINE Vec8_t vec8_fields(const Vec8_t* vec) VEC8_NOEXCEPT {
 
 // The fast path of both add_backs: true when one more element can be stored at
 // position `size`. Two tests, each hinted, and so two branches in the caller's
-// loop, the storage test first: measured with g++ 12 and clang 14, this runs
-// faster than any one-branch form (masking the capacity with the storage test,
-// or selecting it with a conditional move), whose extra instructions cost
-// more on every byte than the branch they save.
+// loop, the storage test first; docs/perf.md ("Fewer branches is not faster
+// here") measures this form against the one-branch forms.
 VEC8_INLINE int vec8_has_room(const Vec8_t* vec) VEC8_NOEXCEPT {
     return !(VEC8_UNLIKELY(vec->arr == VEC8_NULL) || VEC8_UNLIKELY(vec->size >= vec->capacity));
 }
