@@ -68,7 +68,7 @@ endfunction()
 # parent sets no build type, which vec8 must leave unset; it checks that vec8
 # made only its library targets and no CPack settings, builds its program
 # against vec8::vec8, installs its own library with install(EXPORT) naming
-# vec8's targets, and runs both.
+# vec8's targets, and runs both. A C parent (c-parent/) the same two ways.
 function(vec8_subproject_tests)
   set(options ${consumer_options})
   list(FILTER options EXCLUDE REGEX "^-DCMAKE_BUILD_TYPE=")
@@ -79,6 +79,21 @@ function(vec8_subproject_tests)
                      ${CMAKE_CURRENT_BINARY_DIR}/consumer-${how}
                      --build-generator ${CMAKE_GENERATOR}
                      --build-options ${options} -DVEC8_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+                                     -DVEC8_EMBED=${how}
+                     --test-command ${CMAKE_CTEST_COMMAND} --output-on-failure)
+    # A C project, no C++ among its languages, the same two ways
+    # (consumer_c_add_subdirectory, consumer_c_fetchcontent): vec8 asks it for
+    # no C++ level, and its C program is linked by the C compiler.
+    set(c_options ${options})
+    if(consumer_c_runtime)
+      list(APPEND c_options -DCMAKE_EXE_LINKER_FLAGS=${consumer_c_runtime})
+    endif()
+    add_test(NAME consumer_c_${how}
+             COMMAND ${CMAKE_CTEST_COMMAND} --build-and-test
+                     ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/c-parent
+                     ${CMAKE_CURRENT_BINARY_DIR}/consumer-c-${how}
+                     --build-generator ${CMAKE_GENERATOR}
+                     --build-options ${c_options} -DVEC8_SOURCE_DIR=${PROJECT_SOURCE_DIR}
                                      -DVEC8_EMBED=${how}
                      --test-command ${CMAKE_CTEST_COMMAND} --output-on-failure)
   endforeach()
