@@ -15,8 +15,10 @@
 #   vec8-programs            programs: the eight programs as vec8-<program>, with
 #                            their manual pages (cmake/Programs.cmake)
 # each with its copyright (machine-readable, from LICENSE) and changelog.Debian.gz
-# in /usr/share/doc/<package>, stripped. From any build, vec8-<version>-Linux.tar.gz:
-# everything installed, under one top folder, to unpack into any prefix.
+# in /usr/share/doc/<package>, stripped. From any build, a tarball of what a plain
+# install holds (the library and its LICENSE, not the programs), under one top
+# folder, to unpack into any prefix: vec8-<version>-Linux-shared.tar.gz from a
+# shared build (which may hold the static libraries too), -static from a static one.
 #
 # Debian's hardening flags come from the environment of the first configure
 # (scripts/build-packages.sh exports those of dpkg-buildflags). dpkg-shlibdeps
@@ -37,6 +39,11 @@ endif()
 
 set(CPACK_PACKAGE_NAME vec8)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+if(library_type STREQUAL "SHARED_LIBRARY")
+  set(CPACK_PACKAGE_FILE_NAME vec8-${PROJECT_VERSION}-Linux-shared)
+else()
+  set(CPACK_PACKAGE_FILE_NAME vec8-${PROJECT_VERSION}-Linux-static)
+endif()
 set(CPACK_PACKAGE_VENDOR "the vec8 authors")
 set(CPACK_PACKAGE_CONTACT "${VEC8_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")

@@ -4,6 +4,8 @@
 #
 #   vec8_consumer_tests(NAME PREFIX FIXTURE)  against a vec8 installed under PREFIX
 #   vec8_subproject_tests()                   vec8's source tree inside a parent
+#   vec8_install_set_tests(PREFIX FIXTURE)    what a plain install and the
+#                                             programs component install
 
 set(consumer_options -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
                      -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER} -DCMAKE_BUILD_TYPE=Release)
@@ -114,4 +116,29 @@ function(vec8_quickstart_tests prefix fixture)
   set_tests_properties(quickstart PROPERTIES FIXTURES_REQUIRED ${fixture})
   add_test(NAME readme_quickstart
            COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../readme/check-readme.sh ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# vec8_install_set_tests(PREFIX FIXTURE): the plain install under PREFIX (made
+# by the tests of FIXTURE) holds the library and its LICENSE and nothing else,
+# no program or manual page (install_set_library); the programs component,
+# installed on its own, holds the programs, their links and manual pages
+# (install_programs, install_set_programs).
+function(vec8_install_set_tests prefix fixture)
+  list(JOIN VEC8_PROGRAMS "," programs)
+  set(check -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -DPROGRAMS=${programs}
+      -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_install_set.cmake)
+  add_test(NAME install_set_library COMMAND ${CMAKE_COMMAND} -DPREFIX=${prefix} -DSET=library ${check})
+  set_tests_properties(install_set_library PROPERTIES FIXTURES_REQUIRED ${fixture})
+  if(NOT VEC8_BUILD_PROGRAMS)
+    return()
+  endif()
+  set(programs_prefix ${CMAKE_CURRENT_BINARY_DIR}/programs-prefix)
+  add_test(NAME install_programs
+           COMMAND sh -c "rm -rf '${programs_prefix}' && '${CMAKE_COMMAND}' --install \
+'${PROJECT_BINARY_DIR}' --component programs --prefix '${programs_prefix}'")
+  set_tests_properties(install_programs PROPERTIES FIXTURES_SETUP vec8_programs_installed
+                       RESOURCE_LOCK vec8_install_tree)
+  add_test(NAME install_set_programs
+           COMMAND ${CMAKE_COMMAND} -DPREFIX=${programs_prefix} -DSET=programs ${check})
+  set_tests_properties(install_set_programs PROPERTIES FIXTURES_REQUIRED vec8_programs_installed)
 endfunction()
