@@ -12,28 +12,23 @@ template <typename F> constexpr bool same(F* a, F* b) {
     return a == b;
 }
 
-namespace inplace_names {
-using namespace vec8::inplace;
-static_assert(same(&adopt, &vec8::adopt));
-static_assert(same(&detach, &vec8::detach));
-static_assert(same(&commit, &vec8::commit));
-static_assert(same(&destroy, &vec8::destroy));
-static_assert(same(&at, &vec8::at));
-static_assert(same(&get, &vec8::get));
+// Each name, unqualified after the using-directive, is the vec8:: function.
 #ifdef VEC8_HAS_SPAN
-static_assert(same(&spare, &vec8::spare));
+#define VEC8_SPAN_NAMES static_assert(same(&spare, &vec8::spare));
+#else
+#define VEC8_SPAN_NAMES
 #endif
-} // namespace inplace_names
+#define VEC8_CHECK_NAMES(edition)                                                                  \
+    namespace edition##_names {                                                                    \
+        using namespace vec8::edition;                                                             \
+        static_assert(same(&adopt, &vec8::adopt));                                                 \
+        static_assert(same(&detach, &vec8::detach));                                               \
+        static_assert(same(&commit, &vec8::commit));                                               \
+        static_assert(same(&destroy, &vec8::destroy));                                             \
+        static_assert(same(&at, &vec8::at));                                                       \
+        static_assert(same(&get, &vec8::get));                                                     \
+        VEC8_SPAN_NAMES                                                                            \
+    }
 
-namespace copying_names {
-using namespace vec8::copying;
-static_assert(same(&adopt, &vec8::adopt));
-static_assert(same(&detach, &vec8::detach));
-static_assert(same(&commit, &vec8::commit));
-static_assert(same(&destroy, &vec8::destroy));
-static_assert(same(&at, &vec8::at));
-static_assert(same(&get, &vec8::get));
-#ifdef VEC8_HAS_SPAN
-static_assert(same(&spare, &vec8::spare));
-#endif
-} // namespace copying_names
+VEC8_CHECK_NAMES(inplace)
+VEC8_CHECK_NAMES(copying)
