@@ -86,9 +86,15 @@ function(vec8_subproject_tests)
     # A C project, no C++ among its languages, the same two ways
     # (consumer_c_add_subdirectory, consumer_c_fetchcontent): vec8 asks it for
     # no C++ level, and its C program is linked by the C compiler.
+    # Instrumented, vec8's sources are compiled as its own sanitizer build
+    # compiles them: without clang's function-type check, whose runtime only
+    # the C++ driver links (the C++ runtime still comes along).
     set(c_options ${options})
     if(consumer_c_runtime)
       list(APPEND c_options -DCMAKE_EXE_LINKER_FLAGS=${consumer_c_runtime})
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        list(APPEND c_options "-DCMAKE_CXX_FLAGS=${consumer_flags} -fno-sanitize=function")
+      endif()
     endif()
     add_test(NAME consumer_c_${how}
              COMMAND ${CMAKE_CTEST_COMMAND} --build-and-test
