@@ -14,9 +14,13 @@
 #                            package of the same version (Multi-Arch: same)
 #   vec8-programs            programs: the eight programs as vec8-<program>, with
 #                            their manual pages (cmake/Programs.cmake)
-# each with its copyright (machine-readable, from LICENSE) and changelog.Debian.gz
-# in /usr/share/doc/<package>, stripped. From any build, vec8-<version>-Linux.tar.gz:
-# everything installed, under one top folder, to unpack into any prefix.
+# each with its copyright (machine-readable, from LICENSE), changelog.Debian.gz
+# and changelog.gz (CHANGELOG.md) in /usr/share/doc/<package>, stripped; the
+# development package Breaks and Replaces the one package of 0.1.0, vec8,
+# whose files it takes over. From any build, a tarball of what a plain
+# install holds (the library and its LICENSE, not the programs), under one top
+# folder, to unpack into any prefix: vec8-<version>-Linux-shared.tar.gz from a
+# shared build (which may hold the static libraries too), -static from a static one.
 #
 # Debian's hardening flags come from the environment of the first configure
 # (scripts/build-packages.sh exports those of dpkg-buildflags). dpkg-shlibdeps
@@ -37,6 +41,11 @@ endif()
 
 set(CPACK_PACKAGE_NAME vec8)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+if(library_type STREQUAL "SHARED_LIBRARY")
+  set(CPACK_PACKAGE_FILE_NAME vec8-${PROJECT_VERSION}-Linux-shared)
+else()
+  set(CPACK_PACKAGE_FILE_NAME vec8-${PROJECT_VERSION}-Linux-static)
+endif()
 set(CPACK_PACKAGE_VENDOR "the vec8 authors")
 set(CPACK_PACKAGE_CONTACT "${VEC8_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -75,9 +84,10 @@ if(library_type STREQUAL "SHARED_LIBRARY")
   set(CPACK_VEC8_MULTIARCH_SAME ${runtime_package} libvec8-dev)
   set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/post-build.cmake)
   set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "growable byte vectors in two growth editions (libraries)
-vec8 is a C++20 and C11 library of growable byte vectors: a plain
-three-field record (storage, size, capacity), free functions, and
-failures reported through results only. The in-place edition doubles
+vec8 is a library of growable byte vectors: a plain three-field
+record (storage, size, capacity), free functions, and failures reported
+through results only, with a C interface (C99, or C++11) and C++ headers
+(C++17; views and spare room C++20). The in-place edition doubles
 the caller's storage by reallocation; the copying edition builds a new
 vector of twice the capacity and hands it back.
 .
@@ -86,13 +96,19 @@ This package holds the shared libraries.")
   set(CPACK_DEBIAN_DEV_PACKAGE_NAME libvec8-dev)
   set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
   set(CPACK_DEBIAN_DEV_DESCRIPTION "growable byte vectors in two growth editions (development files)
-vec8 is a C++20 and C11 library of growable byte vectors: a plain
-three-field record (storage, size, capacity), free functions, and
-failures reported through results only.
+vec8 is a library of growable byte vectors: a plain three-field
+record (storage, size, capacity), free functions, and failures reported
+through results only.
 .
-This package holds the headers, the static libraries, the CMake package
-(find_package(vec8)) and the pkg-config files (vec8-inplace,
-vec8-copying, vec8-copying-reporting).")
+This package holds the headers (<vec8/vec8.h> for C99 and C++11, the
+C++ headers for C++17, their views and spare room for C++20), the
+static libraries, the CMake package (find_package(vec8)) and the
+pkg-config files (vec8-inplace, vec8-copying, vec8-copying-reporting).")
+  # 0.1.0 shipped one package, vec8, with the same headers, static
+  # libraries, CMake package and pkg-config files: this package takes them
+  # over, and an upgrade replaces that package's files.
+  set(CPACK_DEBIAN_DEV_PACKAGE_BREAKS "vec8 (<< 0.2)")
+  set(CPACK_DEBIAN_DEV_PACKAGE_REPLACES "vec8 (<< 0.2)")
 
   set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME vec8-programs)
   set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION devel)
@@ -106,10 +122,12 @@ it does, how long it takes and how much memory it needs (some need
 several GiB).")
 
   # The documents every package carries: the copyright in Debian's
-  # machine-readable form, made from LICENSE, and the Debian changelog, dated
+  # machine-readable form, made from LICENSE, the Debian changelog, dated
   # SOURCE_DATE_EPOCH when set (the build script sets the last commit's), so
-  # that the packages of one source are the same on every architecture.
-  # Installed only into the packages' components, never by a plain install.
+  # that the packages of one source are the same on every architecture, and
+  # the project's CHANGELOG.md as changelog.gz, to which the Debian changelog
+  # points. Installed only into the packages' components, never by a plain
+  # install.
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
   if(NOT license MATCHES "\nCopyright \\(c\\) ([^\n]+)\n")
     message(FATAL_ERROR "LICENSE: no line 'Copyright (c) <years> <holders>'")
@@ -136,12 +154,15 @@ License: MIT
   string(TIMESTAMP deb_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${doc_dir}/changelog.Debian @ONLY)
   find_program(VEC8_GZIP gzip REQUIRED)
-  execute_process(COMMAND ${VEC8_GZIP} -9nf ${doc_dir}/changelog.Debian RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "gzip -9n ${doc_dir}/changelog.Debian: ${status}")
-  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${doc_dir}/changelog COPYONLY)
+  foreach(file changelog.Debian changelog)
+    execute_process(COMMAND ${VEC8_GZIP} -9nf ${doc_dir}/${file} RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "gzip -9n ${doc_dir}/${file}: ${status}")
+    endif()
+  endforeach()
   foreach(component package IN ZIP_LISTS CPACK_COMPONENTS_ALL VEC8_DEB_PACKAGES)
-    install(FILES ${doc_dir}/copyright ${doc_dir}/changelog.Debian.gz
+    install(FILES ${doc_dir}/copyright ${doc_dir}/changelog.Debian.gz ${doc_dir}/changelog.gz
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
             COMPONENT ${component} EXCLUDE_FROM_ALL)
   endforeach()

@@ -2,7 +2,10 @@
 # The eight programs: one executable each, from the source of the same name,
 # built under its own name (build/.../bench/skarrow).
 #
-# Installed (component programs) as the distributions want commands with
+# Installed only when asked, as component programs (cmake --install <build>
+# --component programs) or with VEC8_INSTALL_PROGRAMS=ON: a plain install is
+# the library alone. The vec8-programs package holds them. Installed as the
+# distributions want commands with
 # names of their own: the executables go to a folder of their own,
 # libexec/vec8/<program>, and bin gets a link vec8-<program> to each, the one
 # name a user types, with a manual page of that name, vec8-<program>(1). The
@@ -20,6 +23,11 @@ set(VEC8_PROGRAMS ${VEC8_PROGRAM_ENTRIES})
 list(TRANSFORM VEC8_PROGRAMS REPLACE "^[a-z]+ " "")
 set(VEC8_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/vec8)
 set(VEC8_PROGRAM_PREFIX vec8-)
+option(VEC8_INSTALL_PROGRAMS "Install the programs and their manual pages with the library" OFF)
+set(program_exclude EXCLUDE_FROM_ALL)
+if(VEC8_INSTALL_PROGRAMS)
+  set(program_exclude "")
+endif()
 find_program(VEC8_GZIP gzip)
 mark_as_advanced(VEC8_GZIP)
 
@@ -45,14 +53,16 @@ function(vec8_program name)
     return()
   endif()
   set(command ${VEC8_PROGRAM_PREFIX}${name})
-  install(TARGETS ${name} RUNTIME DESTINATION ${VEC8_PROGRAM_DIR} COMPONENT programs)
-  vec8_install_strip(COMPONENT programs DESTINATION ${VEC8_PROGRAM_DIR} TARGETS ${name}
+  install(TARGETS ${name} RUNTIME DESTINATION ${VEC8_PROGRAM_DIR} COMPONENT programs
+          ${program_exclude})
+  vec8_install_strip(COMPONENT programs ${program_exclude} DESTINATION ${VEC8_PROGRAM_DIR} TARGETS ${name}
                      OPTIONS --remove-section=.comment --remove-section=.note)
   file(RELATIVE_PATH target /${CMAKE_INSTALL_BINDIR} /${VEC8_PROGRAM_DIR}/${name})
   set(link ${CMAKE_CURRENT_BINARY_DIR}/links/${command})
   file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/links)
   file(CREATE_LINK ${target} ${link} SYMBOLIC)
-  install(FILES ${link} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+  install(FILES ${link} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs
+          ${program_exclude})
 
   set(others ${VEC8_PROGRAMS})
   list(REMOVE_ITEM others ${name})
@@ -69,7 +79,8 @@ function(vec8_program name)
                      DEPENDS ${name} ${script} ${PROJECT_SOURCE_DIR}/cmake/program.1.in
                      COMMENT "Manual page ${command}(1)" VERBATIM)
   add_custom_target(${name}_manpage ALL DEPENDS ${page})
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs
+          ${program_exclude})
 endfunction()
 
 # Every program of the list is defined, once the whole tree is read.

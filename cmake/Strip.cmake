@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: MIT
-# vec8_install_strip(COMPONENT <component> DESTINATION <folder> OPTIONS <strip options>...
-#                    TARGETS <targets>...)
+# vec8_install_strip(COMPONENT <component> [EXCLUDE_FROM_ALL] DESTINATION <folder>
+#                    OPTIONS <strip options>... TARGETS <targets>...)
 # A stripped install (cpack, cmake --install --strip) strips the installed
 # files of the targets once more, as Debian's tools strip a package's files:
 # CMake's own strip leaves the .comment and .note sections, and leaves static
 # libraries alone.
 function(vec8_install_strip)
-  cmake_parse_arguments(arg "" "COMPONENT;DESTINATION" "OPTIONS;TARGETS" ${ARGN})
+  cmake_parse_arguments(arg "EXCLUDE_FROM_ALL" "COMPONENT;DESTINATION" "OPTIONS;TARGETS" ${ARGN})
   if(NOT CMAKE_STRIP OR NOT arg_TARGETS)
     return()
   endif()
@@ -15,6 +15,10 @@ function(vec8_install_strip)
     list(APPEND files "$<TARGET_FILE_NAME:${target}>")
   endforeach()
   list(JOIN arg_OPTIONS " " options)
+  set(exclude "")
+  if(arg_EXCLUDE_FROM_ALL)
+    set(exclude EXCLUDE_FROM_ALL)
+  endif()
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
       foreach(file ${files})
@@ -22,5 +26,5 @@ function(vec8_install_strip)
                         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${arg_DESTINATION}/\${file}\"
                         COMMAND_ERROR_IS_FATAL ANY)
       endforeach()
-    endif()" COMPONENT ${arg_COMPONENT})
+    endif()" COMPONENT ${arg_COMPONENT} ${exclude})
 endfunction()

@@ -47,6 +47,11 @@ foreach(other IN LISTS OTHERS)
 endforeach()
 list(JOIN see_also ",\n" SEE_ALSO)
 
+# The page's date: SOURCE_DATE_EPOCH's when it is set (the package build sets
+# the last commit's, so every build of one source makes the same page), else
+# today's.
+string(TIMESTAMP DATE "%Y-%m-%d" UTC)
+
 string(REGEX REPLACE "\\.gz$" "" plain ${PAGE})
 configure_file(${TEMPLATE} ${plain} @ONLY)
 if(PAGE MATCHES "\\.gz$")

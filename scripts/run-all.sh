@@ -3,12 +3,13 @@
 # The main job: builds the library and every program (programs preset: no
 # tests, so CMake and a C++ compiler are all it needs) and runs them one after
 # another, in order, each report going to standard output; then one summary
-# line per program with its exit status and wall time.
+# line per program with its exit status and wall time. The build runs as many
+# compilers at a time as CMAKE_BUILD_PARALLEL_LEVEL says, or one per core.
 #   scripts/run-all.sh
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=build/programs
-{ cmake --preset programs && cmake --build --preset programs -j "$(nproc)"; } >/dev/null || {
+{ cmake --preset programs && cmake --build --preset programs -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"; } >/dev/null || {
     echo "build failed: run 'cmake --preset programs && cmake --build --preset programs'" >&2
     exit 1
 }

@@ -4,6 +4,8 @@
 #
 #   vec8_consumer_tests(NAME PREFIX FIXTURE)  against a vec8 installed under PREFIX
 #   vec8_subproject_tests()                   vec8's source tree inside a parent
+#   vec8_install_set_tests(PREFIX FIXTURE)    what a plain install and the
+#                                             programs component install
 
 set(consumer_options -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
                      -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER} -DCMAKE_BUILD_TYPE=Release)
@@ -68,7 +70,7 @@ endfunction()
 # parent sets no build type, which vec8 must leave unset; it checks that vec8
 # made only its library targets and no CPack settings, builds its program
 # against vec8::vec8, installs its own library with install(EXPORT) naming
-# vec8's targets, and runs both.
+# vec8's targets, and runs both. A C parent (c-parent/) the same two ways.
 function(vec8_subproject_tests)
   set(options ${consumer_options})
   list(FILTER options EXCLUDE REGEX "^-DCMAKE_BUILD_TYPE=")
@@ -79,6 +81,27 @@ function(vec8_subproject_tests)
                      ${CMAKE_CURRENT_BINARY_DIR}/consumer-${how}
                      --build-generator ${CMAKE_GENERATOR}
                      --build-options ${options} -DVEC8_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+                                     -DVEC8_EMBED=${how}
+                     --test-command ${CMAKE_CTEST_COMMAND} --output-on-failure)
+    # A C project, no C++ among its languages, the same two ways
+    # (consumer_c_add_subdirectory, consumer_c_fetchcontent): vec8 asks it for
+    # no C++ level, and its C program is linked by the C compiler.
+    # Instrumented, vec8's sources are compiled as its own sanitizer build
+    # compiles them: without clang's function-type check, whose runtime only
+    # the C++ driver links (the C++ runtime still comes along).
+    set(c_options ${options})
+    if(consumer_c_runtime)
+      list(APPEND c_options -DCMAKE_EXE_LINKER_FLAGS=${consumer_c_runtime})
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        list(APPEND c_options "-DCMAKE_CXX_FLAGS=${consumer_flags} -fno-sanitize=function")
+      endif()
+    endif()
+    add_test(NAME consumer_c_${how}
+             COMMAND ${CMAKE_CTEST_COMMAND} --build-and-test
+                     ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/c-parent
+                     ${CMAKE_CURRENT_BINARY_DIR}/consumer-c-${how}
+                     --build-generator ${CMAKE_GENERATOR}
+                     --build-options ${c_options} -DVEC8_SOURCE_DIR=${PROJECT_SOURCE_DIR}
                                      -DVEC8_EMBED=${how}
                      --test-command ${CMAKE_CTEST_COMMAND} --output-on-failure)
   endforeach()
@@ -99,4 +122,29 @@ function(vec8_quickstart_tests prefix fixture)
   set_tests_properties(quickstart PROPERTIES FIXTURES_REQUIRED ${fixture})
   add_test(NAME readme_quickstart
            COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../readme/check-readme.sh ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# vec8_install_set_tests(PREFIX FIXTURE): the plain install under PREFIX (made
+# by the tests of FIXTURE) holds the library and its LICENSE and nothing else,
+# no program or manual page (install_set_library); the programs component,
+# installed on its own, holds the programs, their links and manual pages
+# (install_programs, install_set_programs).
+function(vec8_install_set_tests prefix fixture)
+  list(JOIN VEC8_PROGRAMS "," programs)
+  set(check -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -DPROGRAMS=${programs}
+      -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_install_set.cmake)
+  add_test(NAME install_set_library COMMAND ${CMAKE_COMMAND} -DPREFIX=${prefix} -DSET=library ${check})
+  set_tests_properties(install_set_library PROPERTIES FIXTURES_REQUIRED ${fixture})
+  if(NOT VEC8_BUILD_PROGRAMS)
+    return()
+  endif()
+  set(programs_prefix ${CMAKE_CURRENT_BINARY_DIR}/programs-prefix)
+  add_test(NAME install_programs
+           COMMAND sh -c "rm -rf '${programs_prefix}' && '${CMAKE_COMMAND}' --install \
+'${PROJECT_BINARY_DIR}' --component programs --prefix '${programs_prefix}'")
+  set_tests_properties(install_programs PROPERTIES FIXTURES_SETUP vec8_programs_installed
+                       RESOURCE_LOCK vec8_install_tree)
+  add_test(NAME install_set_programs
+           COMMAND ${CMAKE_COMMAND} -DPREFIX=${programs_prefix} -DSET=programs ${check})
+  set_tests_properties(install_set_programs PROPERTIES FIXTURES_REQUIRED vec8_programs_installed)
 endfunction()

@@ -5,7 +5,7 @@
 //
 //   <program>            runs the program, as always
 //   <program> --help     what it does, how long it takes and how much memory
-//                        it needs, on standard output; exit status 0
+//   <program> -h         it needs, on standard output; exit status 0
 //   <program> --version  "<program> (vec8) <version>"; exit status 0
 //   anything else        "<program>: unknown argument '...'" and the usage
 //                        line on standard error; exit status 2, nothing run
@@ -43,7 +43,7 @@ inline const char* program_name(int argc, char** argv, const char* fallback) {
 }
 
 inline void print_usage(std::FILE* out, const char* name) {
-    std::fprintf(out, "Usage: %s [--help | --version]\n", name);
+    std::fprintf(out, "Usage: %s [-h | --help | --version]\n", name);
 }
 
 } // namespace detail
@@ -55,7 +55,7 @@ inline void handle_arguments(int argc, char** argv, const ProgramInfo& info) {
         return;
     }
     const char* name = detail::program_name(argc, argv, info.name);
-    const bool help = std::strcmp(argv[1], "--help") == 0;
+    const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
     const bool version = std::strcmp(argv[1], "--version") == 0;
     if (argc == 2 && help) {
         detail::print_usage(stdout, name);

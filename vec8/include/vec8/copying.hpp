@@ -42,16 +42,20 @@
 
 namespace vec8::copying {
 
+using vec8::adopt;
 using vec8::at;
 using vec8::back;
 using vec8::begin;
+using vec8::commit;
 using vec8::destroy;
+using vec8::detach;
 using vec8::empty;
 using vec8::end;
 using vec8::front;
 using vec8::get;
 using vec8::Vec8_t;
 #ifdef VEC8_HAS_SPAN
+using vec8::spare;
 using vec8::view;
 #endif
 
