@@ -9,7 +9,11 @@
 //                           reserve, reserve_exact, shrink_to_fit; it applies
 //                           the rule "vec = add_back(&vec, x)" itself
 //   both                    size, capacity, get, view, spare, commit, record,
-//                           release
+//                           release, failed, clear_failure; and what standard
+//                           generic code reads with: the nested types, data,
+//                           begin/end (pointers; const and reverse forms),
+//                           operator[], front, back, empty, == != < <= > >=,
+//                           swap
 //
 // One header for both editions: a member is compiled only where it is used,
 // so a program that uses one buffer links only that edition's library
@@ -47,14 +51,26 @@
 // for one) gives that up for the whole function that owns the buffer; prefer
 // get() and view(), which are inline.
 //
+// Failure flag: every member whose result is false also sets a flag that stays
+// until clear_failure(), so that code appending through std::back_inserter or
+// a loop that drops the results checks failed() once at the end. A move takes
+// the flag along; release() clears it.
+//
+// Storage invariant: a buffer keeps "no storage means capacity 0" (a record it
+// adopts with a null `arr` gets capacity 0), so that push_back tests only the
+// room: one test per byte, as std::vector's push_back.
+//
 // No member throws, aborts or prints (except the reporting form's growth-
 // failure line, when that form of the copying edition is linked).
 #ifndef VEC8_BUFFER_HPP
 #define VEC8_BUFFER_HPP
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <type_traits>
 
 #include <vec8/copying.hpp>
 #include <vec8/inplace.hpp>
@@ -66,13 +82,92 @@ namespace vec8 {
 
 namespace detail {
 
+// The record an owner adopts: a null `arr` gets capacity 0, the invariant of
+// every owner (see "Storage invariant" above). Size and storage are kept.
+constexpr Vec8_t owned(Vec8_t rec) noexcept {
+    if (rec.arr == nullptr) {
+        rec.capacity = 0;
+    }
+    return rec;
+}
+
+// The per-byte append of the owners, over the record `rec` they own: stores
+// `value` (as the owner's element type T) after the edition's `grow` made
+// room where there was none. false: the growth failed, nothing changed.
+template <class T>
+inline bool owned_push(Vec8_t& rec, T value, vec8_outcome (*grow)(Vec8_t vec)) noexcept {
+    Vec8_t cur = rec;
+    if (vec8_owned_room(&cur, grow) == 0) {
+        return false;
+    }
+    reinterpret_cast<T*>(cur.arr)[cur.size] = value;
+    ++cur.size;
+    rec = cur;
+    return true;
+}
+
 // What both buffers share: the owned record, ownership and the queries. Not
 // for use on its own; its destructor is protected so that no one deletes a
 // buffer through it.
 class record_owner {
 public:
+    using value_type = elem_t;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = elem_t&;
+    using const_reference = const elem_t&;
+    using pointer = elem_t*;
+    using const_pointer = const elem_t*;
+    using iterator = elem_t*;
+    using const_iterator = const elem_t*;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
     record_owner(const record_owner&) = delete;
     record_owner& operator=(const record_owner&) = delete;
+
+    // The storage (null without it) and the held elements, [data(), data() +
+    // the readable size): the size, or the capacity when a hand-made record
+    // claims more. Invalidated as view() is.
+    [[nodiscard]] elem_t* data() noexcept { return rec_.arr; }
+    [[nodiscard]] const elem_t* data() const noexcept { return rec_.arr; }
+    [[nodiscard]] iterator begin() noexcept { return rec_.arr; }
+    [[nodiscard]] const_iterator begin() const noexcept { return rec_.arr; }
+    [[nodiscard]] iterator end() noexcept { return rec_.arr + vec8_readable(&rec_); }
+    [[nodiscard]] const_iterator end() const noexcept { return rec_.arr + vec8_readable(&rec_); }
+    [[nodiscard]] const_iterator cbegin() const noexcept { return begin(); }
+    [[nodiscard]] const_iterator cend() const noexcept { return end(); }
+    [[nodiscard]] reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
+    [[nodiscard]] const_reverse_iterator rbegin() const noexcept {
+        return const_reverse_iterator(end());
+    }
+    [[nodiscard]] reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
+    [[nodiscard]] const_reverse_iterator rend() const noexcept {
+        return const_reverse_iterator(begin());
+    }
+    [[nodiscard]] const_reverse_iterator crbegin() const noexcept { return rbegin(); }
+    [[nodiscard]] const_reverse_iterator crend() const noexcept { return rend(); }
+
+    // The element at `index`, which must be below the size (unchecked, as
+    // for the standard containers; get() checks).
+    [[nodiscard]] elem_t& operator[](std::size_t index) noexcept { return rec_.arr[index]; }
+    [[nodiscard]] const elem_t& operator[](std::size_t index) const noexcept {
+        return rec_.arr[index];
+    }
+
+    // The first and last elements, of a buffer that holds one (unchecked).
+    [[nodiscard]] elem_t& front() noexcept { return rec_.arr[0]; }
+    [[nodiscard]] const elem_t& front() const noexcept { return rec_.arr[0]; }
+    [[nodiscard]] elem_t& back() noexcept { return rec_.arr[rec_.size - 1]; }
+    [[nodiscard]] const elem_t& back() const noexcept { return rec_.arr[rec_.size - 1]; }
+
+    // true when the buffer holds no element (the standard sense; the free
+    // vec8::empty has the opposite one).
+    [[nodiscard]] bool empty() const noexcept { return rec_.size == 0; }
+
+    // Whether a member returned false since the flag was last cleared.
+    [[nodiscard]] bool failed() const noexcept { return failed_; }
+    void clear_failure() noexcept { failed_ = false; }
 
     // The number of elements held.
     [[nodiscard]] std::size_t size() const noexcept { return rec_.size; }
@@ -113,7 +208,7 @@ public:
         Vec8_t cur = rec_;
         const bool done = vec8::commit(&cur, n);
         rec_ = cur;
-        return done;
+        return check(done);
     }
 
     // Read access to the owned record, for the free functions that take a
@@ -128,24 +223,34 @@ public:
     [[nodiscard]] Vec8_t release() noexcept {
         const Vec8_t out = rec_;
         rec_ = Vec8_t{nullptr, 0, 0};
+        failed_ = false;
         return out;
     }
 
 protected:
     constexpr record_owner() noexcept = default;
-    explicit constexpr record_owner(Vec8_t adopted) noexcept : rec_(adopted) {}
+    explicit constexpr record_owner(Vec8_t adopted) noexcept : rec_(owned(adopted)) {}
 
-    record_owner(record_owner&& other) noexcept : rec_(other.release()) {}
+    record_owner(record_owner&& other) noexcept : failed_(other.failed_) {
+        rec_ = other.release();
+    }
 
     // Releases what this buffer owns and takes over what `other` owns; a move
     // into itself changes nothing.
     record_owner& operator=(record_owner&& other) noexcept {
         if (this != &other) {
             Vec8_t old = rec_;
+            failed_ = other.failed_;
             rec_ = other.release();
             vec8::destroy(&old);
         }
         return *this;
+    }
+
+    // Exchanges the records (and the flags) of two buffers of one edition.
+    void swap_with(record_owner& other) noexcept {
+        std::swap(rec_, other.rec_);
+        std::swap(failed_, other.failed_);
     }
 
     ~record_owner() {
@@ -157,11 +262,44 @@ protected:
     // returns whether the operation did what was asked.
     bool take(const vec8_outcome& out) noexcept {
         rec_ = vec8_fields(&out.vec);
-        return out.done != 0;
+        return check(out.done != 0);
+    }
+
+    // A member's result, which sets the failure flag when false.
+    bool check(bool done) noexcept {
+        if (!done) {
+            failed_ = true;
+        }
+        return done;
     }
 
     Vec8_t rec_{nullptr, 0, 0};
+    bool failed_ = false;
 };
+
+// Comparisons of two buffers of one edition, element by element (as
+// std::vector's: equal sizes and elements; lexicographic order of the signed
+// elements), found by argument-dependent lookup.
+template <class B> using if_buffer = std::enable_if_t<std::is_base_of_v<record_owner, B>, bool>;
+
+template <class B, if_buffer<B> = true> bool operator==(const B& a, const B& b) noexcept {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+template <class B, if_buffer<B> = true> bool operator!=(const B& a, const B& b) noexcept {
+    return !(a == b);
+}
+template <class B, if_buffer<B> = true> bool operator<(const B& a, const B& b) noexcept {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+}
+template <class B, if_buffer<B> = true> bool operator>(const B& a, const B& b) noexcept {
+    return b < a;
+}
+template <class B, if_buffer<B> = true> bool operator<=(const B& a, const B& b) noexcept {
+    return !(b < a);
+}
+template <class B, if_buffer<B> = true> bool operator>=(const B& a, const B& b) noexcept {
+    return !(a < b);
+}
 
 } // namespace detail
 
@@ -185,11 +323,12 @@ public:
     // Appends `value`. O(1) amortised; a full buffer doubles its storage in
     // place. false: the growth could not allocate; nothing changed.
     bool push_back(elem_t value) noexcept {
-        Vec8_t cur = rec_;
-        const int pushed = vec8_push(&cur, value, vec8_inplace_room_for_one);
-        rec_ = cur;
-        return pushed != 0;
+        return check(detail::owned_push(rec_, value, vec8_inplace_room_for_one));
     }
+
+    // Exchanges the contents (records and failure flags) of two buffers.
+    void swap(buffer& other) noexcept { swap_with(other); }
+    friend void swap(buffer& a, buffer& b) noexcept { a.swap(b); }
 
     // Appends the `n` bytes at `bytes`, which may lie in the buffer itself.
     // O(n) plus at most one reallocation. false: refused (null `bytes` with
@@ -225,7 +364,7 @@ public:
         Vec8_t cur = rec_;
         const bool done = inplace::erase(&cur, index) != nullptr;
         rec_ = cur;
-        return done;
+        return check(done);
     }
 
     // Removes the positions [start, end). false: no storage, start < 0,
@@ -234,7 +373,7 @@ public:
         Vec8_t cur = rec_;
         const bool done = inplace::erase(&cur, start, end) != nullptr;
         rec_ = cur;
-        return done;
+        return check(done);
     }
 
     // Sets every held element to 0 and the size to 0; keeps the storage.
@@ -248,7 +387,10 @@ public:
     // the least 1024 * 2^k that holds the size. A request, as for the
     // standard containers: never grows, and if the reallocation fails the
     // buffer stays as it was; capacity() tells.
-    void shrink_to_fit() noexcept { (void)take(vec8_inplace_shrunk(rec_)); }
+    void shrink_to_fit() noexcept {
+        const vec8_outcome out = vec8_inplace_shrunk(rec_);
+        rec_ = vec8_fields(&out.vec);
+    }
 
     // Makes a capacity below `n` exactly `n`; never shrinks. false: the
     // allocation failed; nothing changed. n = 0: true, nothing changes.
@@ -290,11 +432,12 @@ public:
     // twice as large, O(size). false: the growth could not allocate (the
     // reporting form prints its line); nothing changed.
     bool push_back(elem_t value) noexcept {
-        Vec8_t cur = rec_;
-        const int pushed = vec8_push(&cur, value, vec8_copying_room_for_one);
-        rec_ = cur;
-        return pushed != 0;
+        return check(detail::owned_push(rec_, value, vec8_copying_room_for_one));
     }
+
+    // Exchanges the contents (records and failure flags) of two buffers.
+    void swap(buffer& other) noexcept { swap_with(other); }
+    friend void swap(buffer& a, buffer& b) noexcept { a.swap(b); }
 
     // Appends the `n` bytes at `bytes`, which may lie in the buffer itself.
     // O(n), plus O(size) when it allocates. false: refused (null `bytes` with
@@ -312,7 +455,10 @@ public:
     // Moves the elements into the least block 4 * 2^k that holds them. A
     // request: never grows, and if the allocation fails (silently, in both
     // forms) the buffer stays as it was; capacity() tells.
-    void shrink_to_fit() noexcept { (void)take(vec8_copying_shrunk(rec_)); }
+    void shrink_to_fit() noexcept {
+        const vec8_outcome out = vec8_copying_shrunk(rec_);
+        rec_ = vec8_fields(&out.vec);
+    }
 
     // Makes a capacity below `n` exactly `n` (the elements move to a new
     // block); never shrinks. false: the allocation failed; nothing changed.

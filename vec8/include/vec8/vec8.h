@@ -272,6 +272,22 @@ VEC8_INLINE int vec8_push(Vec8_t* cur, int8_t value,
     return pushed;
 }
 
+// The room test of an owner's per-byte append (the C++ buffers and vector).
+// An owner keeps "no storage means capacity 0" (it normalises a record it
+// adopts), so a size below the capacity alone says there is room: one test,
+// and with the loop's own the two branches per byte of std::vector's
+// push_back. Otherwise `grow`, the edition's slow path, makes room and *cur
+// becomes the record it hands back. 1: position `size` can be written; 0: the
+// growth failed, *cur as it was. *cur must be a local copy, as for vec8_push.
+VEC8_INLINE int vec8_owned_room(Vec8_t* cur, vec8_outcome (*grow)(Vec8_t vec)) VEC8_NOEXCEPT {
+    if (VEC8_UNLIKELY(cur->size >= cur->capacity)) {
+        const vec8_outcome grown = grow(vec8_fields(cur));
+        *cur = vec8_fields(&grown.vec);
+        return grown.done;
+    }
+    return 1;
+}
+
 // ---- In-place edition -------------------------------------------------------
 // Capacity runs 1024, 2048, 4096, ...: after n appends to a new vector it is
 // the least 1024 * 2^k not below n. A growth reallocates the caller's own
