@@ -464,28 +464,46 @@ public:
                (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
     }
 #if __cplusplus >= 202002L
-    friend auto operator<=>(const vector& a, const vector& b) noexcept {
-        return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
+    friend std::strong_ordering operator<=>(const vector& a, const vector& b) noexcept {
+        return compare(a, b) <=> 0;
     }
 #else
     friend bool operator!=(const vector& a, const vector& b) noexcept {
         return !(a == b);
     }
     friend bool operator<(const vector& a, const vector& b) noexcept {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+        return compare(a, b) < 0;
     }
     friend bool operator>(const vector& a, const vector& b) noexcept {
-        return b < a;
+        return compare(a, b) > 0;
     }
     friend bool operator<=(const vector& a, const vector& b) noexcept {
-        return !(b < a);
+        return compare(a, b) <= 0;
     }
     friend bool operator>=(const vector& a, const vector& b) noexcept {
-        return !(a < b);
+        return compare(a, b) >= 0;
     }
 #endif
 
 private:
+    // Lexicographic order, as std::vector's (the elements' own order: signed
+    // for signed types): negative, 0 or positive.
+    static int compare(const vector& a, const vector& b) noexcept {
+        const size_type common = std::min(a.size(), b.size());
+        if constexpr (std::is_same_v<T, std::byte> || std::is_unsigned_v<T>) {
+            const int order = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+            if (order != 0) {
+                return order;
+            }
+        } else {
+            const auto at = std::mismatch(a.begin(), a.begin() + common, b.begin());
+            if (at.first != a.begin() + common) {
+                return *at.first < *at.second ? -1 : 1;
+            }
+        }
+        return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    }
+
     static const elem_t* bytes(const T* p) noexcept {
         return reinterpret_cast<const elem_t*>(p);
     }
