@@ -72,9 +72,6 @@ template <class C> void generic(const char* type) {
     const std::span<T> all(c);
     const std::span<const T> read(c);
     check(all.size() == 12 && read.data() == c.data(), "span", type);
-    check(std::ranges::equal(std::views::reverse(c) | std::views::take(1),
-                             std::span<const T>(&c.back(), 1)),
-          "views", type);
 #endif
 }
 

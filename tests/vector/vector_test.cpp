@@ -127,7 +127,8 @@ TYPED_TEST(Vector, AssignmentsAndAssign) {
     EXPECT_EQ(v.capacity(), 8192U);
     v.assign({val<T>(1), val<T>(2)});
     expect_same(v, {val<T>(1), val<T>(2)});
-    v = v; // NOLINT: self-assignment changes nothing
+    const V& same = v;
+    v = same; // self-assignment changes nothing
     expect_same(v, {val<T>(1), val<T>(2)});
 }
 
