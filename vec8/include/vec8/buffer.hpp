@@ -44,7 +44,10 @@
 // must not be used afterwards.
 //
 // Speed: no member ever hands the address of the owned record to code outside
-// this header; each works on a local copy and stores the result back. A buffer
+// this header; each works on a local copy and stores the result back, and
+// passes the library a record built from the fields (vec8_fields), never the
+// member itself: clang otherwise keeps the record in memory, stored on every
+// pass of a later append loop. A buffer
 // that is a local variable is therefore kept in registers by the compiler, and
 // a loop of push_back compiles to the same compare, store and increment as the
 // free-function loop. Passing &buf.record() to an out-of-line function (at,
@@ -335,18 +338,22 @@ public:
     // n > 0, size + n overflowing) or the growth could not allocate; nothing
     // changed. n = 0: true, nothing changes.
     bool append(const elem_t* bytes, std::size_t n) noexcept {
-        return take(vec8_inplace_appended(rec_, bytes, n));
+        return take(vec8_inplace_appended(vec8_fields(&rec_), bytes, n));
     }
 
     // Makes the capacity at least `n` (and gives a buffer without storage its
     // storage); never shrinks. false: the allocation failed; nothing changed.
     // n = 0: true, nothing changes.
-    bool reserve(std::size_t n) noexcept { return take(vec8_inplace_reserved(rec_, n, 0)); }
+    bool reserve(std::size_t n) noexcept {
+        return take(vec8_inplace_reserved(vec8_fields(&rec_), n, 0));
+    }
 
     // Sets the size to `n`: new elements read 0, vacated slots become 0.
     // Shrinking never allocates. false: a growth could not allocate; nothing
     // changed.
-    bool resize(std::size_t n) noexcept { return take(vec8_inplace_resized(rec_, n)); }
+    bool resize(std::size_t n) noexcept {
+        return take(vec8_inplace_resized(vec8_fields(&rec_), n));
+    }
 
     // Puts the `n` bytes at `bytes` (which may lie in the buffer) before
     // position `index`, 0 to size. O(size - index + n) plus at most one
@@ -354,7 +361,7 @@ public:
     // `bytes` with n > 0, size + n overflowing, or the growth could not
     // allocate; nothing changed.
     bool insert(std::int32_t index, const elem_t* bytes, std::size_t n) noexcept {
-        return take(vec8_inplace_inserted(rec_, index, bytes, n));
+        return take(vec8_inplace_inserted(vec8_fields(&rec_), index, bytes, n));
     }
 
     // Removes the element at `index`; the tail moves down, the vacated slot
@@ -388,13 +395,15 @@ public:
     // standard containers: never grows, and if the reallocation fails the
     // buffer stays as it was; capacity() tells.
     void shrink_to_fit() noexcept {
-        const vec8_outcome out = vec8_inplace_shrunk(rec_);
+        const vec8_outcome out = vec8_inplace_shrunk(vec8_fields(&rec_));
         rec_ = vec8_fields(&out.vec);
     }
 
     // Makes a capacity below `n` exactly `n`; never shrinks. false: the
     // allocation failed; nothing changed. n = 0: true, nothing changes.
-    bool reserve_exact(std::size_t n) noexcept { return take(vec8_inplace_reserved(rec_, n, 1)); }
+    bool reserve_exact(std::size_t n) noexcept {
+        return take(vec8_inplace_reserved(vec8_fields(&rec_), n, 1));
+    }
 
     // Appends what `fd` reads, until end of file or `limit` bytes: the number
     // of bytes appended, or -1 with errno on a read error or a failed growth
@@ -444,25 +453,29 @@ public:
     // n > 0, size + n overflowing) or the growth could not allocate; nothing
     // changed. n = 0: true, nothing changes.
     bool append(const elem_t* bytes, std::size_t n) noexcept {
-        return take(vec8_copying_appended(rec_, bytes, n));
+        return take(vec8_copying_appended(vec8_fields(&rec_), bytes, n));
     }
 
     // Makes the capacity at least `n` (and gives a buffer without storage its
     // storage); never shrinks. false: the allocation failed; nothing changed.
     // n = 0: true, nothing changes.
-    bool reserve(std::size_t n) noexcept { return take(vec8_copying_reserved(rec_, n, 0)); }
+    bool reserve(std::size_t n) noexcept {
+        return take(vec8_copying_reserved(vec8_fields(&rec_), n, 0));
+    }
 
     // Moves the elements into the least block 4 * 2^k that holds them. A
     // request: never grows, and if the allocation fails (silently, in both
     // forms) the buffer stays as it was; capacity() tells.
     void shrink_to_fit() noexcept {
-        const vec8_outcome out = vec8_copying_shrunk(rec_);
+        const vec8_outcome out = vec8_copying_shrunk(vec8_fields(&rec_));
         rec_ = vec8_fields(&out.vec);
     }
 
     // Makes a capacity below `n` exactly `n` (the elements move to a new
     // block); never shrinks. false: the allocation failed; nothing changed.
-    bool reserve_exact(std::size_t n) noexcept { return take(vec8_copying_reserved(rec_, n, 1)); }
+    bool reserve_exact(std::size_t n) noexcept {
+        return take(vec8_copying_reserved(vec8_fields(&rec_), n, 1));
+    }
 };
 
 } // namespace copying

@@ -209,6 +209,9 @@ VEC8_API vec8_outcome vec8_copying_appended(Vec8_t vec, const int8_t* bytes,
 VEC8_API vec8_outcome vec8_inplace_reserved(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_copying_reserved(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_inplace_resized(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
+// reserved(vec, n, 0) for an owner that writes every byte it then counts (the
+// C++ vector): a record without storage obtains storage that is not cleared.
+VEC8_API vec8_outcome vec8_inplace_room_for(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_inplace_inserted(Vec8_t vec, int32_t index, const int8_t* bytes,
                                             size_t n) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_inplace_shrunk(Vec8_t vec) VEC8_NOEXCEPT;

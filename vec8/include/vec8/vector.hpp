@@ -314,12 +314,13 @@ public:
         }
     }
     [[nodiscard]] bool try_reserve(size_type n) noexcept {
-        return n <= capacity() || (n <= max_size() && take(vec8_inplace_reserved(rec_, n, 0)));
+        return n <= capacity() ||
+               (n <= max_size() && take(vec8_inplace_room_for(vec8_fields(&rec_), n)));
     }
 
     // The least capacity of the sequence that holds the size; a request: if
     // the reallocation fails, nothing changes.
-    void shrink_to_fit() noexcept { (void)take(vec8_inplace_shrunk(rec_)); }
+    void shrink_to_fit() noexcept { (void)take(vec8_inplace_shrunk(vec8_fields(&rec_))); }
 
     // ---- Modifiers -----------------------------------------------------------
 
@@ -328,7 +329,7 @@ public:
 
     void push_back(const T& value) {
         if (!try_push_back(value)) {
-            grow_failed(1, "push_back");
+            grow_failed(size(), 1, "push_back");
         }
     }
     [[nodiscard]] bool try_push_back(const T& value) noexcept {
@@ -358,11 +359,15 @@ public:
         rec_.size = n;
     }
     [[nodiscard]] bool try_resize(size_type n) noexcept {
-        if (n <= size()) {
-            rec_.size = n;
-            return true;
+        const size_type old = size();
+        if (n > old) {
+            if (n > max_size() || !take(vec8_inplace_room_for(vec8_fields(&rec_), n))) {
+                return false;
+            }
+            std::memset(data() + old, 0, n - old);
         }
-        return n <= max_size() && take(vec8_inplace_resized(rec_, n));
+        rec_.size = n;
+        return true;
     }
 
     iterator insert(const_iterator pos, const T& value) { return insert(pos, &value, &value + 1); }
@@ -380,7 +385,7 @@ public:
                       std::is_same_v<std::decay_t<It>, const T*>) {
             const auto n = static_cast<size_type>(last - first);
             if (!try_insert_bytes(at, first, n)) {
-                grow_failed(n, "insert");
+                grow_failed(size(), n, "insert");
             }
         } else if constexpr (detail::is_forward_iterator<It>) {
             const auto n = static_cast<size_type>(std::distance(first, last));
@@ -389,7 +394,7 @@ public:
         } else {
             const vector read(first, last);
             if (!try_insert_bytes(at, read.data(), read.size())) {
-                grow_failed(read.size(), "insert");
+                grow_failed(size(), read.size(), "insert");
             }
         }
         return data() + at;
@@ -414,8 +419,22 @@ public:
     // Appends [first, last), or the n elements at `first` (which may lie in
     // the vector); false, and nothing changed, when the growth fails.
     [[nodiscard]] bool try_append(const T* first, size_type n) noexcept {
-        return n == 0 ||
-               (n <= max_size() - size() && take(vec8_inplace_appended(rec_, bytes(first), n)));
+        if (n == 0) {
+            return true;
+        }
+        if (n > max_size() - size()) {
+            return false;
+        }
+        if (rec_.arr == nullptr) {
+            // First storage, every byte of it written here: not cleared.
+            if (!take(vec8_inplace_room_for(vec8_fields(&rec_), n))) {
+                return false;
+            }
+            std::memmove(data(), first, n);
+            rec_.size = n;
+            return true;
+        }
+        return take(vec8_inplace_appended(vec8_fields(&rec_), bytes(first), n));
     }
     template <class It, detail::if_input_iterator<It> = true>
     [[nodiscard]] bool try_append(It first, It last) noexcept {
@@ -424,7 +443,8 @@ public:
             return try_append(first, static_cast<size_type>(last - first));
         } else if constexpr (detail::is_forward_iterator<It>) {
             const auto n = static_cast<size_type>(std::distance(first, last));
-            if (n > max_size() - size() || !take(vec8_inplace_reserved(rec_, size() + n, 0))) {
+            if (n > max_size() - size() ||
+                !take(vec8_inplace_room_for(vec8_fields(&rec_), size() + n))) {
                 return false;
             }
             std::copy(first, last, end());
@@ -531,9 +551,11 @@ private:
 
     // A growth by n elements failed: above max_size() a length error, else
     // the allocation.
-    [[noreturn]] void grow_failed(size_type n, const char* member) const {
-        detail::fail(n > max_size() - size() ? vector_failure::length_error
-                                             : vector_failure::bad_alloc,
+    // Static, the size passed by value: the failure path takes no address
+    // of the vector, which can then stay in registers in an append loop.
+    [[noreturn]] static void grow_failed(size_type held, size_type n, const char* member) {
+        detail::fail(n > max_size() - held ? vector_failure::length_error
+                                           : vector_failure::bad_alloc,
                      member);
     }
     [[noreturn]] static void grow_failed_to(size_type n, const char* member) {
@@ -543,19 +565,20 @@ private:
 
     // Capacity for n elements, or the failure (nothing changed).
     void reserve_for(size_type n, const char* member) {
-        if (n > capacity() && (n > max_size() || !take(vec8_inplace_reserved(rec_, n, 0)))) {
+        if (n > capacity() &&
+            (n > max_size() || !take(vec8_inplace_room_for(vec8_fields(&rec_), n)))) {
             grow_failed_to(n, member);
         }
     }
 
     void append_checked(const T* first, size_type n, const char* member) {
         if (!try_append(first, n)) {
-            grow_failed(n, member);
+            grow_failed(size(), n, member);
         }
     }
     template <class It> void append_range(It first, It last, const char* member) {
         if (!try_append(first, last)) {
-            grow_failed(1, member);
+            grow_failed(size(), 1, member);
         }
     }
 
@@ -563,7 +586,7 @@ private:
     // tail moves up. Throws (nothing changed) when the growth fails.
     void open_gap(size_type at, size_type n, const char* member) {
         if (n > max_size() - size()) {
-            grow_failed(n, member);
+            grow_failed(size(), n, member);
         }
         reserve_for(size() + n, member);
         std::memmove(data() + at + n, data() + at, size() - at);
@@ -580,11 +603,11 @@ private:
             return false;
         }
         if (at <= static_cast<size_type>(INT32_MAX)) {
-            return take(
-                vec8_inplace_inserted(rec_, static_cast<std::int32_t>(at), bytes(first), n));
+            return take(vec8_inplace_inserted(vec8_fields(&rec_), static_cast<std::int32_t>(at),
+                                              bytes(first), n));
         }
         const size_type old = size();
-        if (!take(vec8_inplace_appended(rec_, bytes(first), n))) {
+        if (!take(vec8_inplace_appended(vec8_fields(&rec_), bytes(first), n))) {
             return false;
         }
         std::rotate(data() + at, data() + old, end());
