@@ -24,8 +24,6 @@
 #include <string>
 #include <vector>
 
-#include <malloc.h>
-
 #include <benchmark/benchmark.h>
 
 #include <vec8/vector.hpp>
@@ -150,12 +148,9 @@ int main(int argc, char** argv) {
         }
     }
     argc = kept;
-    // The allocator state of vec8_perf: blocks of 128 KiB and more are
-    // mappings of their own, whichever benchmark ran before.
-    if (mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 1) {
+    if (!vec8::perf::fix_allocator_state()) {
         return 1;
     }
-    benchmark::AddCustomContext("mmap_threshold", "fixed at 128 KiB");
     register_kind<std_kind>("std");
     register_kind<vec8_kind>("vec8");
     benchmark::Initialize(&argc, argv);

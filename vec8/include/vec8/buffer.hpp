@@ -109,35 +109,28 @@ inline bool owned_push(Vec8_t& rec, T value, vec8_outcome (*grow)(Vec8_t vec)) n
     return true;
 }
 
-// What both buffers share: the owned record, ownership and the queries. Not
-// for use on its own; its destructor is protected so that no one deletes a
-// buffer through it.
-class record_owner {
+// The nested types and the iterators of an owner of contiguous elements of
+// type T, written once for the buffers and the vector: pointers, from data()
+// to data() + held(), which Derived provides (held() may be protected, with
+// this class a friend).
+template <class Derived, class T> class pointer_range {
 public:
-    using value_type = elem_t;
+    using value_type = T;
     using size_type = std::size_t;
     using difference_type = std::ptrdiff_t;
-    using reference = elem_t&;
-    using const_reference = const elem_t&;
-    using pointer = elem_t*;
-    using const_pointer = const elem_t*;
-    using iterator = elem_t*;
-    using const_iterator = const elem_t*;
+    using reference = T&;
+    using const_reference = const T&;
+    using pointer = T*;
+    using const_pointer = const T*;
+    using iterator = T*;
+    using const_iterator = const T*;
     using reverse_iterator = std::reverse_iterator<iterator>;
     using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
-    record_owner(const record_owner&) = delete;
-    record_owner& operator=(const record_owner&) = delete;
-
-    // The storage (null without it) and the held elements, [data(), data() +
-    // the readable size): the size, or the capacity when a hand-made record
-    // claims more. Invalidated as view() is.
-    [[nodiscard]] elem_t* data() noexcept { return rec_.arr; }
-    [[nodiscard]] const elem_t* data() const noexcept { return rec_.arr; }
-    [[nodiscard]] iterator begin() noexcept { return rec_.arr; }
-    [[nodiscard]] const_iterator begin() const noexcept { return rec_.arr; }
-    [[nodiscard]] iterator end() noexcept { return rec_.arr + vec8_readable(&rec_); }
-    [[nodiscard]] const_iterator end() const noexcept { return rec_.arr + vec8_readable(&rec_); }
+    [[nodiscard]] iterator begin() noexcept { return self().data(); }
+    [[nodiscard]] const_iterator begin() const noexcept { return self().data(); }
+    [[nodiscard]] iterator end() noexcept { return self().data() + self().held(); }
+    [[nodiscard]] const_iterator end() const noexcept { return self().data() + self().held(); }
     [[nodiscard]] const_iterator cbegin() const noexcept { return begin(); }
     [[nodiscard]] const_iterator cend() const noexcept { return end(); }
     [[nodiscard]] reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
@@ -150,6 +143,28 @@ public:
     }
     [[nodiscard]] const_reverse_iterator crbegin() const noexcept { return rbegin(); }
     [[nodiscard]] const_reverse_iterator crend() const noexcept { return rend(); }
+
+protected:
+    pointer_range() = default;
+
+private:
+    Derived& self() noexcept { return static_cast<Derived&>(*this); }
+    const Derived& self() const noexcept { return static_cast<const Derived&>(*this); }
+};
+
+// What both buffers share: the owned record, ownership and the queries. Not
+// for use on its own; its destructor is protected so that no one deletes a
+// buffer through it.
+class record_owner : public pointer_range<record_owner, elem_t> {
+public:
+    record_owner(const record_owner&) = delete;
+    record_owner& operator=(const record_owner&) = delete;
+
+    // The storage (null without it) and the held elements, [data(), data() +
+    // the readable size): the size, or the capacity when a hand-made record
+    // claims more. Invalidated as view() is.
+    [[nodiscard]] elem_t* data() noexcept { return rec_.arr; }
+    [[nodiscard]] const elem_t* data() const noexcept { return rec_.arr; }
 
     // The element at `index`, which must be below the size (unchecked, as
     // for the standard containers; get() checks).
@@ -231,6 +246,12 @@ public:
     }
 
 protected:
+    friend class pointer_range<record_owner, elem_t>;
+    // The elements the iterators span: the readable ones.
+    [[nodiscard]] std::size_t held() const noexcept {
+        return vec8_readable(&rec_);
+    }
+
     constexpr record_owner() noexcept = default;
     explicit constexpr record_owner(Vec8_t adopted) noexcept : rec_(owned(adopted)) {}
 

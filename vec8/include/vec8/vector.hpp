@@ -149,24 +149,29 @@ inline vector_failure_handler set_vector_failure_handler(vector_failure_handler 
                                                                : &detail::report_and_abort);
 }
 
-template <class T> class vector {
+template <class T> class vector : public vec8::detail::pointer_range<vector<T>, T> {
+    using range = vec8::detail::pointer_range<vector<T>, T>;
+    friend range;
+
     static_assert(detail::is_byte<T>::value,
                   "vec8::inplace::vector<T> holds bytes: T must be char, signed char, unsigned "
                   "char, std::byte, std::int8_t, std::uint8_t or char8_t");
 
 public:
-    using value_type = T;
+    using typename range::const_iterator;
+    using typename range::const_pointer;
+    using typename range::const_reference;
+    using typename range::const_reverse_iterator;
+    using typename range::difference_type;
+    using typename range::iterator;
+    using typename range::pointer;
+    using typename range::reference;
+    using typename range::reverse_iterator;
+    using typename range::size_type;
+    using typename range::value_type;
     using allocator_type = std::allocator<T>;
-    using size_type = std::size_t;
-    using difference_type = std::ptrdiff_t;
-    using reference = T&;
-    using const_reference = const T&;
-    using pointer = T*;
-    using const_pointer = const T*;
-    using iterator = T*;
-    using const_iterator = const T*;
-    using reverse_iterator = std::reverse_iterator<iterator>;
-    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+    using range::begin;
+    using range::end;
 
     // ---- Construction, assignment, the record ------------------------------
 
@@ -279,24 +284,8 @@ public:
     [[nodiscard]] T* data() noexcept { return reinterpret_cast<T*>(rec_.arr); }
     [[nodiscard]] const T* data() const noexcept { return reinterpret_cast<const T*>(rec_.arr); }
 
-    // ---- Iterators -----------------------------------------------------------
-
-    [[nodiscard]] iterator begin() noexcept { return data(); }
-    [[nodiscard]] const_iterator begin() const noexcept { return data(); }
-    [[nodiscard]] iterator end() noexcept { return data() + size(); }
-    [[nodiscard]] const_iterator end() const noexcept { return data() + size(); }
-    [[nodiscard]] const_iterator cbegin() const noexcept { return begin(); }
-    [[nodiscard]] const_iterator cend() const noexcept { return end(); }
-    [[nodiscard]] reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
-    [[nodiscard]] const_reverse_iterator rbegin() const noexcept {
-        return const_reverse_iterator(end());
-    }
-    [[nodiscard]] reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
-    [[nodiscard]] const_reverse_iterator rend() const noexcept {
-        return const_reverse_iterator(begin());
-    }
-    [[nodiscard]] const_reverse_iterator crbegin() const noexcept { return rbegin(); }
-    [[nodiscard]] const_reverse_iterator crend() const noexcept { return rend(); }
+    // ---- Iterators: begin, end, cbegin, cend, rbegin, rend, crbegin, crend
+    // (pointers), from pointer_range.
 
     // ---- Capacity ------------------------------------------------------------
 
@@ -506,6 +495,10 @@ public:
 #endif
 
 private:
+    [[nodiscard]] size_type held() const noexcept {
+        return size();
+    }
+
     // Lexicographic order, as std::vector's (the elements' own order: signed
     // for signed types): negative, 0 or positive.
     static int compare(const vector& a, const vector& b) noexcept {
