@@ -595,6 +595,9 @@ private:
         if (n > max_size() - size()) {
             return false;
         }
+        if (at == size()) {
+            return try_append(first, n); // at the end: an append, as cheap
+        }
         if (at <= static_cast<size_type>(INT32_MAX)) {
             return take(vec8_inplace_inserted(vec8_fields(&rec_), static_cast<std::int32_t>(at),
                                               bytes(first), n));
