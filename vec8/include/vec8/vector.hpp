@@ -578,6 +578,9 @@ private:
     // n more elements at position `at`, whose values the caller writes: the
     // tail moves up. Throws (nothing changed) when the growth fails.
     void open_gap(size_type at, size_type n, const char* member) {
+        if (n == 0) {
+            return;
+        }
         if (n > max_size() - size()) {
             grow_failed(size(), n, member);
         }
