@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <malloc.h>
+
 #include <benchmark/benchmark.h>
 
 #include <vec8/vec8.hpp>
@@ -86,6 +88,20 @@ inline bool released(benchmark::State& state, Vec8_t vec, std::size_t n) {
         state.SkipWithError("a growth failed");
         return false;
     }
+    return true;
+}
+
+// The allocator state every benchmark binary runs in, set at the start of
+// main; false if it cannot be set. One allocator state for every container at every size: glibc
+// raises its mmap threshold each time a mapped block is released, so a benchmark's blocks would
+// come from the heap or from fresh mappings depending on what ran before it (std::vector at 1 MiB:
+// 259 us after one order, 944 us after another). Fixing the threshold at its starting value turns
+// the adjustment off: blocks of 128 KiB and more are mappings of their own, whatever ran first.
+inline bool fix_allocator_state() {
+    if (mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 1) {
+        return false;
+    }
+    benchmark::AddCustomContext("mmap_threshold", "fixed at 128 KiB");
     return true;
 }
 

@@ -28,7 +28,6 @@
 #include <string_view>
 #include <vector>
 
-#include <malloc.h>
 #include <sys/prctl.h>
 
 #include <benchmark/benchmark.h>
@@ -214,17 +213,9 @@ int main(int argc, char** argv) {
         }
         benchmark::AddCustomContext("transparent_huge_pages", "disabled for this process");
     }
-    // One allocator state for every container at every size: glibc raises its
-    // mmap threshold each time a mapped block is released, so a benchmark's
-    // blocks would come from the heap or from fresh mappings depending on
-    // what ran before it (std::vector at 1 MiB: 259 us after one order, 944
-    // us after another). Fixing the threshold at its starting value turns the
-    // adjustment off: blocks of 128 KiB and more are mappings of their own,
-    // whatever ran first.
-    if (mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 1) {
+    if (!vec8::perf::fix_allocator_state()) {
         return 1;
     }
-    benchmark::AddCustomContext("mmap_threshold", "fixed at 128 KiB");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -220,11 +220,13 @@ TYPED_TEST(BufferOwnership, ReserveGrowsNeverShrinks) {
     EXPECT_EQ(buf.capacity(), 4096U);
     EXPECT_TRUE(buf.reserve(10));
     EXPECT_EQ(buf.capacity(), 4096U);
-    // A hand-made record without storage.
+    // A hand-made record without storage: adopted with capacity 0 (no
+    // storage, no capacity), then grown as an empty buffer is.
     Buffer bare{Vec8_t{nullptr, 0, 64}};
+    EXPECT_EQ(bare.capacity(), 0U);
     ASSERT_TRUE(bare.reserve(8));
     EXPECT_NE(bare.record().arr, nullptr);
-    EXPECT_GE(bare.capacity(), 64U);
+    EXPECT_EQ(bare.capacity(), TypeParam::first_capacity == 4 ? 8U : 1024U);
 }
 
 // shrink_to_fit brings the capacity down to the least one of the sequence

@@ -9,6 +9,7 @@
 #include <vec8/buffer.hpp>
 #include <vec8/copying.hpp>
 #include <vec8/inplace.hpp>
+#include <vec8/vector.hpp>
 void keep(const void*);
 void fill_inplace(std::size_t n) {
     vec8::Vec8_t vec = vec8::inplace::create(nullptr);
@@ -35,6 +36,12 @@ void fill_cbuffer(std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         buf.push_back(static_cast<vec8::elem_t>(i));
     keep(buf.record().arr);
+}
+void fill_vector(std::size_t n) {
+    vec8::inplace::vector<std::uint8_t> v;
+    for (std::size_t i = 0; i < n; ++i)
+        v.push_back(static_cast<std::uint8_t>(i));
+    keep(v.data());
 }
 void fill_std(std::size_t n) {
     std::vector<std::int8_t> v;

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The README's quick start shows complete programs only, each the very file
+# The README's quick start and its drop-in section show complete programs only, each the very file
 # the tests build: every C, C++ and CMake block of its "Quick start" section
 # must follow a line "<!-- file: <path> -->" naming a file of the source tree,
 # and hold exactly that file. Command blocks (sh) are exempt.
@@ -13,7 +13,7 @@ trap 'rm -rf "$tmp"' EXIT
 # Each block of the section into $tmp/<n>.block, its named file into $tmp/<n>.file
 # (or "-" when no marker line precedes it).
 awk -v out="$tmp" '
-    /^## / { in_section = ($0 == "## Quick start") }
+    /^## / { in_section = ($0 == "## Quick start" || $0 == "## A drop-in for `std::vector<uint8_t>`") }
     !in_section { next }
     in_block && /^```$/ { in_block = 0; close(block); next }
     in_block { print > block; next }

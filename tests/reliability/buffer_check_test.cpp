@@ -182,7 +182,9 @@ private:
         case 1: {
             HandMade made = hand_made(random_);
             buf_ = typename E::buffer{made.first};
-            bare_ = made.second;
+            // A buffer adopts a record without storage with capacity 0; the
+            // free functions' twin starts from the record as adopted.
+            bare_ = vec8::detail::owned(made.second);
             break;
         }
         default:

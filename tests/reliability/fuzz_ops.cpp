@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target: the input decodes into the operation language of the
-// differential checks, applied to both editions and to the model at once; any
+// differential checks, applied to both editions and to the model at once, and
+// then, on its own, to vec8::inplace::vector against std::vector; any
 // disagreement, sanitizer report or leak ends the run.
 #include <cstddef>
 #include <cstdint>
@@ -8,9 +9,23 @@
 #include <cstdlib>
 
 #include "differential.hpp"
+#include "vector_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vec8::differential;
+    // The vector first, with the C library's allocator (the editions'
+    // harnesses switch allocators, and restore this one when they end).
+    {
+        BufferSource in{data, size};
+        VectorHarness vector;
+        while (!in.done() && vector.checked() < 20000) {
+            vector.apply(decode(in));
+        }
+        if (!vector.failure().empty()) {
+            std::fprintf(stderr, "model disagrees: %s\n", vector.failure().c_str());
+            std::abort();
+        }
+    }
     BufferSource in{data, size};
     Harness<Inplace> inplace;
     Harness<Copying> copying;

@@ -17,6 +17,7 @@
 
 #include "differential.hpp"
 #include "settings.hpp"
+#include "vector_check.hpp"
 
 namespace {
 
@@ -103,6 +104,21 @@ TEST(Model, InplaceEditionAgrees) {
 
 TEST(Model, CopyingEditionAgrees) {
     agrees_with_model<Copying>();
+}
+
+// vec8::inplace::vector against std::vector, through the same operations
+// (vector_check.hpp), a tenth as many: each compares every element.
+TEST(Model, VectorAgreesWithStdVector) {
+    const std::uint64_t s = seed();
+    const std::uint64_t count = std::max<std::uint64_t>(operations() / 10, 1);
+    VectorHarness harness;
+    RandomSource bytes(s);
+    while (harness.checked() < count && harness.apply(decode(bytes))) {
+    }
+    ASSERT_EQ(harness.failure(), "") << "seed " << s << "; replay with VEC8_MODEL_SEED=" << s;
+    std::cout << "vector, seed " << s << ": " << harness.checked() << " operations checked, "
+              << harness.thrown() << " threw std::bad_alloc or std::length_error\n";
+    EXPECT_GT(harness.thrown(), 0U);
 }
 
 // Found by the model test: a record without storage whose size is SIZE_MAX

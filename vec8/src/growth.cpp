@@ -50,6 +50,10 @@ elem_t* zeroed_block(std::size_t bytes) noexcept {
     return block;
 }
 
+elem_t* new_block(std::size_t bytes) noexcept {
+    return raw_block(*vec8_get_allocator(), bytes);
+}
+
 elem_t* copied_block(const elem_t* from, std::size_t held, std::size_t bytes) noexcept {
     const vec8_allocator& with = *vec8_get_allocator();
     elem_t* block = nullptr;

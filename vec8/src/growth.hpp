@@ -71,6 +71,10 @@ constexpr bool fits(std::size_t size, std::size_t n) noexcept {
 // when it cannot be allocated.
 elem_t* zeroed_block(std::size_t bytes) noexcept;
 
+// A new block of `bytes` bytes whose contents are whatever the allocator
+// gives (huge pages requested as below); null when it cannot be allocated.
+elem_t* new_block(std::size_t bytes) noexcept;
+
 // A new block of `bytes` bytes that starts with the `held` bytes at `from`
 // (held <= bytes; `from` may be null when held is 0) and is zero after them;
 // null when it cannot be allocated. Only the part that is not copied is

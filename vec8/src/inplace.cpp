@@ -49,7 +49,9 @@ constexpr bool removable(const Vec8_t* vec) noexcept {
 // it obtains zero-filled storage of the record's capacity, or of the new one
 // if that is below `need`; nothing is kept, so no reallocation. The record
 // changes only once the allocation succeeded: false means nothing changed.
-bool make_room(Vec8_t& vec, std::size_t need, bool exact = false) noexcept {
+// `cleared` false leaves new storage of a record without it as the allocator
+// gives it, for a caller that writes it before reading.
+bool make_room(Vec8_t& vec, std::size_t need, bool exact = false, bool cleared = true) noexcept {
     if (vec.arr != nullptr && need <= vec.capacity) {
         return true;
     }
@@ -62,7 +64,8 @@ bool make_room(Vec8_t& vec, std::size_t need, bool exact = false) noexcept {
         }
     }
     if (vec.arr == nullptr) {
-        elem_t* block = vec8::growth::zeroed_block(capacity);
+        elem_t* block =
+            cleared ? vec8::growth::zeroed_block(capacity) : vec8::growth::new_block(capacity);
         if (block == nullptr) {
             return false;
         }
@@ -142,6 +145,14 @@ vec8_outcome vec8_inplace_reserved(Vec8_t vec, std::size_t n, int exact) noexcep
         return refused(vec);
     }
     return done(cur);
+}
+
+vec8_outcome vec8_inplace_room_for(Vec8_t vec, std::size_t n) noexcept {
+    Vec8_t cur = vec;
+    if (n == 0 || make_room(cur, n, false, false)) {
+        return done(cur);
+    }
+    return refused(vec);
 }
 
 vec8_outcome vec8_inplace_resized(Vec8_t vec, std::size_t n) noexcept {

@@ -9,7 +9,11 @@
 //                           reserve, reserve_exact, shrink_to_fit; it applies
 //                           the rule "vec = add_back(&vec, x)" itself
 //   both                    size, capacity, get, view, spare, commit, record,
-//                           release
+//                           release, failed, clear_failure; and what standard
+//                           generic code reads with: the nested types, data,
+//                           begin/end (pointers; const and reverse forms),
+//                           operator[], front, back, empty, == != < <= > >=,
+//                           swap
 //
 // One header for both editions: a member is compiled only where it is used,
 // so a program that uses one buffer links only that edition's library
@@ -40,21 +44,36 @@
 // must not be used afterwards.
 //
 // Speed: no member ever hands the address of the owned record to code outside
-// this header; each works on a local copy and stores the result back. A buffer
+// this header; each works on a local copy and stores the result back, and
+// passes the library a record built from the fields (vec8_fields), never the
+// member itself: clang otherwise keeps the record in memory, stored on every
+// pass of a later append loop. A buffer
 // that is a local variable is therefore kept in registers by the compiler, and
 // a loop of push_back compiles to the same compare, store and increment as the
 // free-function loop. Passing &buf.record() to an out-of-line function (at,
 // for one) gives that up for the whole function that owns the buffer; prefer
 // get() and view(), which are inline.
 //
+// Failure flag: every member whose result is false also sets a flag that stays
+// until clear_failure(), so that code appending through std::back_inserter or
+// a loop that drops the results checks failed() once at the end. A move takes
+// the flag along; release() clears it.
+//
+// Storage invariant: a buffer keeps "no storage means capacity 0" (a record it
+// adopts with a null `arr` gets capacity 0), so that push_back tests only the
+// room: one test per byte, as std::vector's push_back.
+//
 // No member throws, aborts or prints (except the reporting form's growth-
 // failure line, when that form of the copying edition is linked).
 #ifndef VEC8_BUFFER_HPP
 #define VEC8_BUFFER_HPP
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <type_traits>
 
 #include <vec8/copying.hpp>
 #include <vec8/inplace.hpp>
@@ -66,13 +85,107 @@ namespace vec8 {
 
 namespace detail {
 
+// The record an owner adopts: a null `arr` gets capacity 0, the invariant of
+// every owner (see "Storage invariant" above). Size and storage are kept.
+constexpr Vec8_t owned(Vec8_t rec) noexcept {
+    if (rec.arr == nullptr) {
+        rec.capacity = 0;
+    }
+    return rec;
+}
+
+// The per-byte append of the owners, over the record `rec` they own: stores
+// `value` (as the owner's element type T) after the edition's `grow` made
+// room where there was none. false: the growth failed, nothing changed.
+template <class T>
+inline bool owned_push(Vec8_t& rec, T value, vec8_outcome (*grow)(Vec8_t vec)) noexcept {
+    Vec8_t cur = rec;
+    if (vec8_owned_room(&cur, grow) == 0) {
+        return false;
+    }
+    reinterpret_cast<T*>(cur.arr)[cur.size] = value;
+    ++cur.size;
+    rec = cur;
+    return true;
+}
+
+// The nested types and the iterators of an owner of contiguous elements of
+// type T, written once for the buffers and the vector: pointers, from data()
+// to data() + held(), which Derived provides (held() may be protected, with
+// this class a friend).
+template <class Derived, class T> class pointer_range {
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = T&;
+    using const_reference = const T&;
+    using pointer = T*;
+    using const_pointer = const T*;
+    using iterator = T*;
+    using const_iterator = const T*;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    [[nodiscard]] iterator begin() noexcept { return self().data(); }
+    [[nodiscard]] const_iterator begin() const noexcept { return self().data(); }
+    [[nodiscard]] iterator end() noexcept { return self().data() + self().held(); }
+    [[nodiscard]] const_iterator end() const noexcept { return self().data() + self().held(); }
+    [[nodiscard]] const_iterator cbegin() const noexcept { return begin(); }
+    [[nodiscard]] const_iterator cend() const noexcept { return end(); }
+    [[nodiscard]] reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
+    [[nodiscard]] const_reverse_iterator rbegin() const noexcept {
+        return const_reverse_iterator(end());
+    }
+    [[nodiscard]] reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
+    [[nodiscard]] const_reverse_iterator rend() const noexcept {
+        return const_reverse_iterator(begin());
+    }
+    [[nodiscard]] const_reverse_iterator crbegin() const noexcept { return rbegin(); }
+    [[nodiscard]] const_reverse_iterator crend() const noexcept { return rend(); }
+
+protected:
+    pointer_range() = default;
+
+private:
+    Derived& self() noexcept { return static_cast<Derived&>(*this); }
+    const Derived& self() const noexcept { return static_cast<const Derived&>(*this); }
+};
+
 // What both buffers share: the owned record, ownership and the queries. Not
 // for use on its own; its destructor is protected so that no one deletes a
 // buffer through it.
-class record_owner {
+class record_owner : public pointer_range<record_owner, elem_t> {
 public:
     record_owner(const record_owner&) = delete;
     record_owner& operator=(const record_owner&) = delete;
+
+    // The storage (null without it) and the held elements, [data(), data() +
+    // the readable size): the size, or the capacity when a hand-made record
+    // claims more. Invalidated as view() is.
+    [[nodiscard]] elem_t* data() noexcept { return rec_.arr; }
+    [[nodiscard]] const elem_t* data() const noexcept { return rec_.arr; }
+
+    // The element at `index`, which must be below the size (unchecked, as
+    // for the standard containers; get() checks).
+    [[nodiscard]] elem_t& operator[](std::size_t index) noexcept { return rec_.arr[index]; }
+    [[nodiscard]] const elem_t& operator[](std::size_t index) const noexcept {
+        return rec_.arr[index];
+    }
+
+    // The first and last elements, of a buffer that holds one (unchecked).
+    [[nodiscard]] elem_t& front() noexcept { return rec_.arr[0]; }
+    [[nodiscard]] const elem_t& front() const noexcept { return rec_.arr[0]; }
+    [[nodiscard]] elem_t& back() noexcept { return rec_.arr[rec_.size - 1]; }
+    [[nodiscard]] const elem_t& back() const noexcept { return rec_.arr[rec_.size - 1]; }
+
+    // true when the buffer holds no element (the standard sense; the free
+    // vec8::empty has the opposite one).
+    [[nodiscard]] bool empty() const noexcept { return rec_.size == 0; }
+
+    // Whether a member returned false since the flag was last cleared.
+    [[nodiscard]] bool failed() const noexcept { return failed_; }
+    void clear_failure() noexcept { failed_ = false; }
 
     // The number of elements held.
     [[nodiscard]] std::size_t size() const noexcept { return rec_.size; }
@@ -113,7 +226,7 @@ public:
         Vec8_t cur = rec_;
         const bool done = vec8::commit(&cur, n);
         rec_ = cur;
-        return done;
+        return check(done);
     }
 
     // Read access to the owned record, for the free functions that take a
@@ -128,24 +241,40 @@ public:
     [[nodiscard]] Vec8_t release() noexcept {
         const Vec8_t out = rec_;
         rec_ = Vec8_t{nullptr, 0, 0};
+        failed_ = false;
         return out;
     }
 
 protected:
-    constexpr record_owner() noexcept = default;
-    explicit constexpr record_owner(Vec8_t adopted) noexcept : rec_(adopted) {}
+    friend class pointer_range<record_owner, elem_t>;
+    // The elements the iterators span: the readable ones.
+    [[nodiscard]] std::size_t held() const noexcept {
+        return vec8_readable(&rec_);
+    }
 
-    record_owner(record_owner&& other) noexcept : rec_(other.release()) {}
+    constexpr record_owner() noexcept = default;
+    explicit constexpr record_owner(Vec8_t adopted) noexcept : rec_(owned(adopted)) {}
+
+    record_owner(record_owner&& other) noexcept : failed_(other.failed_) {
+        rec_ = other.release();
+    }
 
     // Releases what this buffer owns and takes over what `other` owns; a move
     // into itself changes nothing.
     record_owner& operator=(record_owner&& other) noexcept {
         if (this != &other) {
             Vec8_t old = rec_;
+            failed_ = other.failed_;
             rec_ = other.release();
             vec8::destroy(&old);
         }
         return *this;
+    }
+
+    // Exchanges the records (and the flags) of two buffers of one edition.
+    void swap_with(record_owner& other) noexcept {
+        std::swap(rec_, other.rec_);
+        std::swap(failed_, other.failed_);
     }
 
     ~record_owner() {
@@ -157,11 +286,44 @@ protected:
     // returns whether the operation did what was asked.
     bool take(const vec8_outcome& out) noexcept {
         rec_ = vec8_fields(&out.vec);
-        return out.done != 0;
+        return check(out.done != 0);
+    }
+
+    // A member's result, which sets the failure flag when false.
+    bool check(bool done) noexcept {
+        if (!done) {
+            failed_ = true;
+        }
+        return done;
     }
 
     Vec8_t rec_{nullptr, 0, 0};
+    bool failed_ = false;
 };
+
+// Comparisons of two buffers of one edition, element by element (as
+// std::vector's: equal sizes and elements; lexicographic order of the signed
+// elements), found by argument-dependent lookup.
+template <class B> using if_buffer = std::enable_if_t<std::is_base_of_v<record_owner, B>, bool>;
+
+template <class B, if_buffer<B> = true> bool operator==(const B& a, const B& b) noexcept {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+template <class B, if_buffer<B> = true> bool operator!=(const B& a, const B& b) noexcept {
+    return !(a == b);
+}
+template <class B, if_buffer<B> = true> bool operator<(const B& a, const B& b) noexcept {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+}
+template <class B, if_buffer<B> = true> bool operator>(const B& a, const B& b) noexcept {
+    return b < a;
+}
+template <class B, if_buffer<B> = true> bool operator<=(const B& a, const B& b) noexcept {
+    return !(b < a);
+}
+template <class B, if_buffer<B> = true> bool operator>=(const B& a, const B& b) noexcept {
+    return !(a < b);
+}
 
 } // namespace detail
 
@@ -185,29 +347,34 @@ public:
     // Appends `value`. O(1) amortised; a full buffer doubles its storage in
     // place. false: the growth could not allocate; nothing changed.
     bool push_back(elem_t value) noexcept {
-        Vec8_t cur = rec_;
-        const int pushed = vec8_push(&cur, value, vec8_inplace_room_for_one);
-        rec_ = cur;
-        return pushed != 0;
+        return check(detail::owned_push(rec_, value, vec8_inplace_room_for_one));
     }
+
+    // Exchanges the contents (records and failure flags) of two buffers.
+    void swap(buffer& other) noexcept { swap_with(other); }
+    friend void swap(buffer& a, buffer& b) noexcept { a.swap(b); }
 
     // Appends the `n` bytes at `bytes`, which may lie in the buffer itself.
     // O(n) plus at most one reallocation. false: refused (null `bytes` with
     // n > 0, size + n overflowing) or the growth could not allocate; nothing
     // changed. n = 0: true, nothing changes.
     bool append(const elem_t* bytes, std::size_t n) noexcept {
-        return take(vec8_inplace_appended(rec_, bytes, n));
+        return take(vec8_inplace_appended(vec8_fields(&rec_), bytes, n));
     }
 
     // Makes the capacity at least `n` (and gives a buffer without storage its
     // storage); never shrinks. false: the allocation failed; nothing changed.
     // n = 0: true, nothing changes.
-    bool reserve(std::size_t n) noexcept { return take(vec8_inplace_reserved(rec_, n, 0)); }
+    bool reserve(std::size_t n) noexcept {
+        return take(vec8_inplace_reserved(vec8_fields(&rec_), n, 0));
+    }
 
     // Sets the size to `n`: new elements read 0, vacated slots become 0.
     // Shrinking never allocates. false: a growth could not allocate; nothing
     // changed.
-    bool resize(std::size_t n) noexcept { return take(vec8_inplace_resized(rec_, n)); }
+    bool resize(std::size_t n) noexcept {
+        return take(vec8_inplace_resized(vec8_fields(&rec_), n));
+    }
 
     // Puts the `n` bytes at `bytes` (which may lie in the buffer) before
     // position `index`, 0 to size. O(size - index + n) plus at most one
@@ -215,7 +382,7 @@ public:
     // `bytes` with n > 0, size + n overflowing, or the growth could not
     // allocate; nothing changed.
     bool insert(std::int32_t index, const elem_t* bytes, std::size_t n) noexcept {
-        return take(vec8_inplace_inserted(rec_, index, bytes, n));
+        return take(vec8_inplace_inserted(vec8_fields(&rec_), index, bytes, n));
     }
 
     // Removes the element at `index`; the tail moves down, the vacated slot
@@ -225,7 +392,7 @@ public:
         Vec8_t cur = rec_;
         const bool done = inplace::erase(&cur, index) != nullptr;
         rec_ = cur;
-        return done;
+        return check(done);
     }
 
     // Removes the positions [start, end). false: no storage, start < 0,
@@ -234,7 +401,7 @@ public:
         Vec8_t cur = rec_;
         const bool done = inplace::erase(&cur, start, end) != nullptr;
         rec_ = cur;
-        return done;
+        return check(done);
     }
 
     // Sets every held element to 0 and the size to 0; keeps the storage.
@@ -248,11 +415,16 @@ public:
     // the least 1024 * 2^k that holds the size. A request, as for the
     // standard containers: never grows, and if the reallocation fails the
     // buffer stays as it was; capacity() tells.
-    void shrink_to_fit() noexcept { (void)take(vec8_inplace_shrunk(rec_)); }
+    void shrink_to_fit() noexcept {
+        const vec8_outcome out = vec8_inplace_shrunk(vec8_fields(&rec_));
+        rec_ = vec8_fields(&out.vec);
+    }
 
     // Makes a capacity below `n` exactly `n`; never shrinks. false: the
     // allocation failed; nothing changed. n = 0: true, nothing changes.
-    bool reserve_exact(std::size_t n) noexcept { return take(vec8_inplace_reserved(rec_, n, 1)); }
+    bool reserve_exact(std::size_t n) noexcept {
+        return take(vec8_inplace_reserved(vec8_fields(&rec_), n, 1));
+    }
 
     // Appends what `fd` reads, until end of file or `limit` bytes: the number
     // of bytes appended, or -1 with errno on a read error or a failed growth
@@ -290,33 +462,41 @@ public:
     // twice as large, O(size). false: the growth could not allocate (the
     // reporting form prints its line); nothing changed.
     bool push_back(elem_t value) noexcept {
-        Vec8_t cur = rec_;
-        const int pushed = vec8_push(&cur, value, vec8_copying_room_for_one);
-        rec_ = cur;
-        return pushed != 0;
+        return check(detail::owned_push(rec_, value, vec8_copying_room_for_one));
     }
+
+    // Exchanges the contents (records and failure flags) of two buffers.
+    void swap(buffer& other) noexcept { swap_with(other); }
+    friend void swap(buffer& a, buffer& b) noexcept { a.swap(b); }
 
     // Appends the `n` bytes at `bytes`, which may lie in the buffer itself.
     // O(n), plus O(size) when it allocates. false: refused (null `bytes` with
     // n > 0, size + n overflowing) or the growth could not allocate; nothing
     // changed. n = 0: true, nothing changes.
     bool append(const elem_t* bytes, std::size_t n) noexcept {
-        return take(vec8_copying_appended(rec_, bytes, n));
+        return take(vec8_copying_appended(vec8_fields(&rec_), bytes, n));
     }
 
     // Makes the capacity at least `n` (and gives a buffer without storage its
     // storage); never shrinks. false: the allocation failed; nothing changed.
     // n = 0: true, nothing changes.
-    bool reserve(std::size_t n) noexcept { return take(vec8_copying_reserved(rec_, n, 0)); }
+    bool reserve(std::size_t n) noexcept {
+        return take(vec8_copying_reserved(vec8_fields(&rec_), n, 0));
+    }
 
     // Moves the elements into the least block 4 * 2^k that holds them. A
     // request: never grows, and if the allocation fails (silently, in both
     // forms) the buffer stays as it was; capacity() tells.
-    void shrink_to_fit() noexcept { (void)take(vec8_copying_shrunk(rec_)); }
+    void shrink_to_fit() noexcept {
+        const vec8_outcome out = vec8_copying_shrunk(vec8_fields(&rec_));
+        rec_ = vec8_fields(&out.vec);
+    }
 
     // Makes a capacity below `n` exactly `n` (the elements move to a new
     // block); never shrinks. false: the allocation failed; nothing changed.
-    bool reserve_exact(std::size_t n) noexcept { return take(vec8_copying_reserved(rec_, n, 1)); }
+    bool reserve_exact(std::size_t n) noexcept {
+        return take(vec8_copying_reserved(vec8_fields(&rec_), n, 1));
+    }
 };
 
 } // namespace copying

@@ -209,6 +209,9 @@ VEC8_API vec8_outcome vec8_copying_appended(Vec8_t vec, const int8_t* bytes,
 VEC8_API vec8_outcome vec8_inplace_reserved(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_copying_reserved(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_inplace_resized(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
+// reserved(vec, n, 0) for an owner that writes every byte it then counts (the
+// C++ vector): a record without storage obtains storage that is not cleared.
+VEC8_API vec8_outcome vec8_inplace_room_for(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_inplace_inserted(Vec8_t vec, int32_t index, const int8_t* bytes,
                                             size_t n) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_inplace_shrunk(Vec8_t vec) VEC8_NOEXCEPT;
@@ -268,6 +271,22 @@ VEC8_INLINE int vec8_push(Vec8_t* cur, int8_t value,
     cur->arr[cur->size] = value;
     ++cur->size;
     return pushed;
+}
+
+// The room test of an owner's per-byte append (the C++ buffers and vector).
+// An owner keeps "no storage means capacity 0" (it normalises a record it
+// adopts), so a size below the capacity alone says there is room: one test,
+// and with the loop's own the two branches per byte of std::vector's
+// push_back. Otherwise `grow`, the edition's slow path, makes room and *cur
+// becomes the record it hands back. 1: position `size` can be written; 0: the
+// growth failed, *cur as it was. *cur must be a local copy, as for vec8_push.
+VEC8_INLINE int vec8_owned_room(Vec8_t* cur, vec8_outcome (*grow)(Vec8_t vec)) VEC8_NOEXCEPT {
+    if (VEC8_UNLIKELY(cur->size >= cur->capacity)) {
+        const vec8_outcome grown = grow(vec8_fields(cur));
+        *cur = vec8_fields(&grown.vec);
+        return grown.done;
+    }
+    return 1;
 }
 
 // ---- In-place edition -------------------------------------------------------

@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: MIT
+// The operation language of differential.hpp applied to
+// vec8::inplace::vector<std::uint8_t>, with std::vector<std::uint8_t> as the
+// model: each operation becomes the vector member of the same meaning, run on
+// both, compared after every step. A `refuse` makes every allocation of the
+// next operation fail: a member that must grow then throws std::bad_alloc and
+// changes nothing (elements, size, capacity, storage), its try_ form returns
+// false, and one that fits in the capacity runs as usual. Requests beyond
+// what a test may allocate fail at once (allocation_rules), so that a huge
+// count ends in std::bad_alloc or std::length_error, never in a real
+// allocation.
+#ifndef VEC8_TESTS_RELIABILITY_VECTOR_CHECK_HPP
+#define VEC8_TESTS_RELIABILITY_VECTOR_CHECK_HPP
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <vec8/vector.hpp>
+
+#include "differential.hpp"
+
+namespace vec8::differential {
+
+class VectorHarness {
+public:
+    using V = vec8::inplace::vector<std::uint8_t>;
+    using M = std::vector<std::uint8_t>;
+
+    // Applies `op` to the vector and the model; false once they disagree.
+    bool apply(const Op& op) {
+        if (!failure_.empty()) {
+            return false;
+        }
+        ++step_;
+        if (op.kind == Kind::refuse) {
+            refuse_next_ = true;
+            return true;
+        }
+        refusing_ = refuse_next_;
+        refuse_next_ = false;
+        const alloc_fault::Scope rules(allocation_rules(refusing_));
+        Slot& s = slots_[op.slot % slots_.size()];
+        if (op.kind == Kind::append_run) {
+            for (std::uint32_t i = 0; i < op.count && failure_.empty(); ++i) {
+                const auto x = static_cast<std::uint8_t>(op.value + static_cast<int>(i));
+                grow(
+                    s, "push_back", 1, [&] { s.v.push_back(x); }, [&] { s.m.push_back(x); });
+            }
+        } else {
+            run(op, s);
+        }
+        return failure_.empty();
+    }
+
+    const std::string& failure() const { return failure_; }
+    std::uint64_t checked() const { return checked_; }
+    std::uint64_t thrown() const { return thrown_; }
+
+private:
+    struct Slot {
+        V v;
+        M m;
+    };
+
+    static const M& source() {
+        static const M bytes = [] {
+            M b(std::size_t{1} << 16);
+            for (std::size_t i = 0; i < b.size(); ++i) {
+                b[i] = static_cast<std::uint8_t>(i * 131);
+            }
+            return b;
+        }();
+        return bytes;
+    }
+
+    // A position against the size: held positions and the size itself;
+    // nothing for the rest (out of the vector's contract).
+    static std::optional<std::size_t> position(const Position& p, std::size_t size) {
+        switch (p.where) {
+        case Where::inside:
+            return size == 0 ? std::optional<std::size_t>{} : p.raw % size;
+        case Where::first:
+            return 0;
+        case Where::last:
+            return size == 0 ? std::optional<std::size_t>{} : size - 1;
+        case Where::at_size:
+            return size;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    static std::size_t amount(const Count& c, const V& v) {
+        switch (c.amount) {
+        case Amount::literal:
+            return c.value;
+        case Amount::size_plus:
+            return v.size() + c.value % 64;
+        case Amount::size_minus:
+            return v.size() - std::min(v.size(), c.value);
+        case Amount::capacity_plus:
+            return v.capacity() + c.value % 64;
+        }
+        return 0;
+    }
+
+    // Runs a member that may grow to `need` elements of capacity. When the
+    // growth must allocate and the allocations are refused (or the request is
+    // beyond any allocator), it must throw and change nothing; otherwise it
+    // must do what the model does.
+    template <class Real, class Model>
+    void grow(Slot& s, const char* what, std::size_t more, Real real, Model model) {
+        const std::size_t need = more > V::max_size() - s.v.size() ? SIZE_MAX : s.v.size() + more;
+        const bool must_allocate = need > s.v.capacity();
+        if (must_allocate && need > model::Allocator::largest &&
+            need < model::Allocator::impossible) {
+            return; // a request the checks never let through (see model.hpp)
+        }
+        const bool fails = must_allocate && (refusing_ || need >= model::Allocator::impossible);
+        const std::size_t capacity = s.v.capacity();
+        const std::uint8_t* const storage = s.v.data();
+        bool threw = false;
+        try {
+            real();
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        } catch (const std::length_error&) {
+            threw = need > V::max_size();
+        }
+        if (threw != fails) {
+            return fail(what, threw ? "threw where it had to succeed" : "did not throw");
+        }
+        if (threw) {
+            ++thrown_;
+            if (s.v.capacity() != capacity || s.v.data() != storage) {
+                return fail(what, "changed the storage and then threw");
+            }
+        } else {
+            model();
+        }
+        compare(s, what);
+    }
+
+    void run(const Op& op, Slot& s) {
+        const M& src = source();
+        const std::size_t size = s.v.size();
+        const auto at = position(op.a, size);
+        switch (op.kind) {
+        case Kind::add_back:
+            grow(
+                s, "push_back", 1, [&] { s.v.push_back(op.value); },
+                [&] { s.m.push_back(op.value); });
+            break;
+        case Kind::erase_one:
+            if (at && *at < size) {
+                s.v.erase(s.v.begin() + *at);
+                s.m.erase(s.m.begin() + *at);
+                compare(s, "erase");
+            }
+            break;
+        case Kind::erase_range:
+            if (at) {
+                const std::size_t last = *at + op.b.raw % (size - *at + 1);
+                s.v.erase(s.v.begin() + *at, s.v.begin() + last);
+                s.m.erase(s.m.begin() + *at, s.m.begin() + last);
+                compare(s, "erase range");
+            }
+            break;
+        case Kind::clear:
+            s.v.clear();
+            s.m.clear();
+            compare(s, "clear");
+            break;
+        case Kind::destroy:
+            s.v = V();
+            s.m = M();
+            compare(s, "assign empty");
+            break;
+        case Kind::at:
+        case Kind::get:
+            if (at && *at < size && s.v.at(*at) != s.m.at(*at)) {
+                fail("at", "read another element");
+            }
+            break;
+        case Kind::front:
+        case Kind::back:
+            if (size != 0 && (s.v.front() != s.m.front() || s.v.back() != s.m.back())) {
+                fail("front/back", "read another element");
+            }
+            break;
+        case Kind::append:
+        case Kind::insert: {
+            const std::size_t where = op.kind == Kind::append ? size : at.value_or(size);
+            const std::size_t n = amount(op.n, s.v);
+            const bool own = op.from == From::own && size != 0;
+            const std::size_t offset = own ? op.offset.raw % size : op.offset.raw % 251;
+            const std::size_t room = own ? size - offset : src.size() - offset;
+            if (n > room) {
+                // More than the source holds: only the reservation.
+                const std::size_t target = n > V::max_size() - size ? V::max_size() + 1 : size + n;
+                grow(
+                    s, "reserve", target - size, [&] { s.v.reserve(target); }, [] {});
+                break;
+            }
+            const std::uint8_t* first = (own ? s.v.data() : src.data()) + offset;
+            const M copy(first, first + n);
+            grow(
+                s, "insert", n, [&] { s.v.insert(s.v.begin() + where, first, first + n); },
+                [&] { s.m.insert(s.m.begin() + where, copy.begin(), copy.end()); });
+            break;
+        }
+        case Kind::reserve:
+        case Kind::reserve_exact: {
+            const std::size_t n = amount(op.n, s.v);
+            grow(
+                s, "reserve", n > size ? n - size : 0, [&] { s.v.reserve(n); }, [] {});
+            break;
+        }
+        case Kind::resize: {
+            const std::size_t n = amount(op.n, s.v);
+            const std::size_t more = n > size ? n - size : 0;
+            if (op.value % 2 == 0) {
+                grow(
+                    s, "resize", more, [&] { s.v.resize(n); }, [&] { s.m.resize(n); });
+            } else {
+                const auto x = static_cast<std::uint8_t>(op.value);
+                grow(
+                    s, "resize value", more, [&] { s.v.resize(n, x); }, [&] { s.m.resize(n, x); });
+            }
+            break;
+        }
+        case Kind::shrink_to_fit: {
+            const std::size_t capacity = s.v.capacity();
+            s.v.shrink_to_fit();
+            if (refusing_ && s.v.capacity() != capacity) {
+                fail("shrink_to_fit", "changed the capacity without an allocation");
+            }
+            compare(s, "shrink_to_fit");
+            break;
+        }
+        case Kind::create:
+        case Kind::create_from: {
+            Slot& from = slots_[op.other % slots_.size()];
+            if (&from == &s) {
+                break;
+            }
+            // A copy into room allocates nothing; into none, one block.
+            const std::size_t n = from.v.size();
+            grow(
+                s, "copy assign", n > size ? n - size : 0, [&] { s.v = from.v; },
+                [&] { s.m = from.m; });
+            break;
+        }
+        case Kind::view:
+            if (size != 0) {
+                const std::size_t i = op.offset.raw % size;
+                s.v.data()[i] = static_cast<std::uint8_t>(op.value);
+                s.m[i] = static_cast<std::uint8_t>(op.value);
+                compare(s, "write through data()");
+            }
+            break;
+        case Kind::spare_commit: {
+            // The non-throwing appends: false exactly where the throwing form
+            // throws, and then nothing changed.
+            const std::size_t n = std::min<std::size_t>(amount(op.n, s.v), src.size());
+            const std::size_t capacity = s.v.capacity();
+            const bool fails = size + n > capacity && refusing_ && n != 0;
+            if (s.v.try_append(src.data(), n) == fails) {
+                return fail("try_append", fails ? "succeeded under refusal" : "failed");
+            }
+            if (!fails) {
+                s.m.insert(s.m.end(), src.begin(), src.begin() + static_cast<std::ptrdiff_t>(n));
+            } else if (s.v.capacity() != capacity) {
+                return fail("try_append", "changed the capacity and failed");
+            }
+            compare(s, "try_append");
+            break;
+        }
+        default:
+            return; // not a vector operation
+        }
+    }
+
+    void compare(const Slot& s, const char* what) {
+        ++checked_;
+        const std::size_t c = s.v.capacity();
+        if (s.v.size() != s.m.size() || !std::equal(s.v.begin(), s.v.end(), s.m.begin())) {
+            return fail(what, "the elements differ from the model's");
+        }
+        if (c < s.v.size() || (c != 0 && (c < 1024 || (c & (c - 1)) != 0))) {
+            return fail(what, "a capacity off the sequence: " + std::to_string(c));
+        }
+    }
+
+    void fail(const char* what, const std::string& how) {
+        if (failure_.empty()) {
+            std::ostringstream out;
+            out << "vector, step " << step_ << ", " << what << (refusing_ ? " (refused)" : "")
+                << ": " << how;
+            failure_ = out.str();
+        }
+    }
+
+    std::array<Slot, 3> slots_;
+    bool refuse_next_ = false;
+    bool refusing_ = false;
+    std::uint64_t step_ = 0;
+    std::uint64_t checked_ = 0;
+    std::uint64_t thrown_ = 0;
+    std::string failure_;
+};
+
+} // namespace vec8::differential
+
+#endif // VEC8_TESTS_RELIABILITY_VECTOR_CHECK_HPP

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// vec8::inplace::vector<T> built without exceptions (-fno-exceptions): each
+// failure reaches the handler, by default one line on standard error and an
+// abort; an installed handler gets the failure and the member; one that
+// returns is followed by an abort; the try_ members never reach it.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
+#include <vec8/vector.hpp>
+
+#if defined(__cpp_exceptions) || defined(__EXCEPTIONS)
+#error "this test is built without exceptions"
+#endif
+
+namespace {
+
+using V = vec8::inplace::vector<unsigned char>;
+using vec8::inplace::vector_failure;
+
+// An allocation no system grants: the largest size.
+constexpr std::size_t huge = V::max_size();
+
+TEST(VectorHandlerDeathTest, DefaultHandlerPrintsOneLineAndAborts) {
+    V v;
+    EXPECT_EXIT(v.reserve(huge), ::testing::KilledBySignal(SIGABRT),
+                "^vec8::inplace::vector::reserve: std::bad_alloc\n$");
+    EXPECT_EXIT(v.resize(huge + 1), ::testing::KilledBySignal(SIGABRT),
+                "^vec8::inplace::vector::resize: std::length_error\n$");
+    EXPECT_EXIT((void)v.at(0), ::testing::KilledBySignal(SIGABRT),
+                "^vec8::inplace::vector::at: std::out_of_range\n$");
+    EXPECT_EXIT(v.insert(v.begin(), huge, 1), ::testing::KilledBySignal(SIGABRT),
+                "^vec8::inplace::vector::insert: std::bad_alloc\n$");
+}
+
+void exit_with_code(vector_failure failure, const char* member) {
+    std::fprintf(stderr, "handled %d in %s\n", static_cast<int>(failure), member);
+    std::exit(40 + static_cast<int>(failure));
+}
+
+void returns(vector_failure /*failure*/, const char* /*member*/) {
+    std::fputs("returned\n", stderr);
+}
+
+TEST(VectorHandlerDeathTest, InstalledHandlerIsCalled) {
+    const auto before = vec8::inplace::set_vector_failure_handler(&exit_with_code);
+    V v;
+    EXPECT_EXIT(v.reserve(huge), ::testing::ExitedWithCode(40), "^handled 0 in reserve\n$");
+    EXPECT_EXIT(v.reserve(huge + 1), ::testing::ExitedWithCode(41), "^handled 1 in reserve\n$");
+    EXPECT_EXIT((void)v.at(3), ::testing::ExitedWithCode(42), "^handled 2 in at\n$");
+    vec8::inplace::set_vector_failure_handler(&returns);
+    EXPECT_EXIT(v.reserve(huge), ::testing::KilledBySignal(SIGABRT), "^returned\n$");
+    // Null restores the default.
+    EXPECT_EQ(vec8::inplace::set_vector_failure_handler(nullptr), &returns);
+    EXPECT_EXIT(v.reserve(huge), ::testing::KilledBySignal(SIGABRT), "std::bad_alloc");
+    vec8::inplace::set_vector_failure_handler(before);
+}
+
+TEST(VectorHandler, TryMembersNeverCallIt) {
+    vec8::inplace::set_vector_failure_handler(&exit_with_code);
+    V v{1, 2, 3};
+    EXPECT_FALSE(v.try_reserve(huge));
+    EXPECT_FALSE(v.try_resize(huge + 1));
+    EXPECT_FALSE(v.try_append(v.data(), huge));
+    EXPECT_EQ(v.size(), 3U);
+    v.push_back(4); // and the growing members work as usual
+    EXPECT_EQ(v.size(), 4U);
+    vec8::inplace::set_vector_failure_handler(nullptr);
+}
+
+} // namespace
