@@ -116,7 +116,7 @@ vec8_outcome vec8_inplace_room_for_one(Vec8_t vec) noexcept {
     return done(vec);
 }
 
-vec8_outcome vec8_inplace_appended(Vec8_t vec, const std::int8_t* bytes, std::size_t n) noexcept {
+vec8_outcome vec8_inplace_appended(Vec8_t vec, const void* bytes, std::size_t n) noexcept {
     if (n == 0 || bytes == nullptr || !vec8::growth::fits(vec.size, n)) {
         return vec8_outcome{vec, n == 0 ? 1 : 0};
     }
@@ -126,7 +126,7 @@ vec8_outcome vec8_inplace_appended(Vec8_t vec, const std::int8_t* bytes, std::si
     if (!make_room(cur, cur.size + n)) {
         return refused(vec);
     }
-    const elem_t* from = source.inside ? cur.arr + source.offset : bytes;
+    const void* from = source.inside ? cur.arr + source.offset : bytes;
     // memmove: a source inside the storage may run into the bytes written.
     std::memmove(cur.arr + cur.size, from, n);
     cur.size += n;
@@ -165,9 +165,9 @@ vec8_outcome vec8_inplace_resized(Vec8_t vec, std::size_t n) noexcept {
     return done(vec);
 }
 
-vec8_outcome vec8_inplace_inserted(Vec8_t vec, std::int32_t index, const std::int8_t* bytes,
+vec8_outcome vec8_inplace_inserted(Vec8_t vec, std::size_t index, const void* bytes,
                                    std::size_t n) noexcept {
-    if (index < 0 || static_cast<std::size_t>(index) > vec.size) {
+    if (index > vec.size) {
         return refused(vec);
     }
     if (n == 0) {
@@ -181,7 +181,7 @@ vec8_outcome vec8_inplace_inserted(Vec8_t vec, std::int32_t index, const std::in
     if (!make_room(cur, cur.size + n)) {
         return refused(vec);
     }
-    const auto at = static_cast<std::size_t>(index);
+    const std::size_t at = index;
     elem_t* const gap = cur.arr + at;
     const std::size_t tail = cur.size - at;
     if (!source.inside) {

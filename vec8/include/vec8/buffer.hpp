@@ -195,28 +195,47 @@ public:
     // O(n) plus at most one reallocation. false: refused (null `bytes` with
     // n > 0, size + n overflowing) or the growth could not allocate; nothing
     // changed. n = 0: true, nothing changes.
-    bool append(const elem_t* bytes, std::size_t n) noexcept {
+    bool append(const void* bytes, std::size_t n) noexcept {
         return take(vec8_inplace_appended(rec_, bytes, n));
     }
+
+#ifdef VEC8_HAS_SPAN
+    // Appends the bytes of a span of any byte type.
+    template <byte_like B, std::size_t E> bool append(std::span<B, E> bytes) noexcept {
+        return append(bytes.data(), bytes.size());
+    }
+#endif
 
     // Makes the capacity at least `n` (and gives a buffer without storage its
     // storage); never shrinks. false: the allocation failed; nothing changed.
     // n = 0: true, nothing changes.
-    bool reserve(std::size_t n) noexcept { return take(vec8_inplace_reserved(rec_, n, 0)); }
+    bool reserve(std::size_t n) noexcept {
+        return take(vec8_inplace_reserved(rec_, n, 0));
+    }
 
     // Sets the size to `n`: new elements read 0, vacated slots become 0.
     // Shrinking never allocates. false: a growth could not allocate; nothing
     // changed.
-    bool resize(std::size_t n) noexcept { return take(vec8_inplace_resized(rec_, n)); }
+    bool resize(std::size_t n) noexcept {
+        return take(vec8_inplace_resized(rec_, n));
+    }
 
     // Puts the `n` bytes at `bytes` (which may lie in the buffer) before
     // position `index`, 0 to size. O(size - index + n) plus at most one
     // reallocation. false: an index out of range (even with n = 0), null
     // `bytes` with n > 0, size + n overflowing, or the growth could not
     // allocate; nothing changed.
-    bool insert(std::int32_t index, const elem_t* bytes, std::size_t n) noexcept {
+    bool insert(std::size_t index, const void* bytes, std::size_t n) noexcept {
         return take(vec8_inplace_inserted(rec_, index, bytes, n));
     }
+
+#ifdef VEC8_HAS_SPAN
+    // Puts the bytes of a span of any byte type before position `index`.
+    template <byte_like B, std::size_t E>
+    bool insert(std::size_t index, std::span<B, E> bytes) noexcept {
+        return insert(index, bytes.data(), bytes.size());
+    }
+#endif
 
     // Removes the element at `index`; the tail moves down, the vacated slot
     // becomes 0. O(size - index). false: no storage or `index` out of range;
@@ -248,11 +267,15 @@ public:
     // the least 1024 * 2^k that holds the size. A request, as for the
     // standard containers: never grows, and if the reallocation fails the
     // buffer stays as it was; capacity() tells.
-    void shrink_to_fit() noexcept { (void)take(vec8_inplace_shrunk(rec_)); }
+    void shrink_to_fit() noexcept {
+        (void)take(vec8_inplace_shrunk(rec_));
+    }
 
     // Makes a capacity below `n` exactly `n`; never shrinks. false: the
     // allocation failed; nothing changed. n = 0: true, nothing changes.
-    bool reserve_exact(std::size_t n) noexcept { return take(vec8_inplace_reserved(rec_, n, 1)); }
+    bool reserve_exact(std::size_t n) noexcept {
+        return take(vec8_inplace_reserved(rec_, n, 1));
+    }
 
     // Appends what `fd` reads, until end of file or `limit` bytes: the number
     // of bytes appended, or -1 with errno on a read error or a failed growth
@@ -300,23 +323,36 @@ public:
     // O(n), plus O(size) when it allocates. false: refused (null `bytes` with
     // n > 0, size + n overflowing) or the growth could not allocate; nothing
     // changed. n = 0: true, nothing changes.
-    bool append(const elem_t* bytes, std::size_t n) noexcept {
+    bool append(const void* bytes, std::size_t n) noexcept {
         return take(vec8_copying_appended(rec_, bytes, n));
     }
+
+#ifdef VEC8_HAS_SPAN
+    // Appends the bytes of a span of any byte type.
+    template <byte_like B, std::size_t E> bool append(std::span<B, E> bytes) noexcept {
+        return append(bytes.data(), bytes.size());
+    }
+#endif
 
     // Makes the capacity at least `n` (and gives a buffer without storage its
     // storage); never shrinks. false: the allocation failed; nothing changed.
     // n = 0: true, nothing changes.
-    bool reserve(std::size_t n) noexcept { return take(vec8_copying_reserved(rec_, n, 0)); }
+    bool reserve(std::size_t n) noexcept {
+        return take(vec8_copying_reserved(rec_, n, 0));
+    }
 
     // Moves the elements into the least block 4 * 2^k that holds them. A
     // request: never grows, and if the allocation fails (silently, in both
     // forms) the buffer stays as it was; capacity() tells.
-    void shrink_to_fit() noexcept { (void)take(vec8_copying_shrunk(rec_)); }
+    void shrink_to_fit() noexcept {
+        (void)take(vec8_copying_shrunk(rec_));
+    }
 
     // Makes a capacity below `n` exactly `n` (the elements move to a new
     // block); never shrinks. false: the allocation failed; nothing changed.
-    bool reserve_exact(std::size_t n) noexcept { return take(vec8_copying_reserved(rec_, n, 1)); }
+    bool reserve_exact(std::size_t n) noexcept {
+        return take(vec8_copying_reserved(rec_, n, 1));
+    }
 };
 
 } // namespace copying

@@ -45,6 +45,7 @@ namespace vec8::copying {
 using vec8::at;
 using vec8::back;
 using vec8::begin;
+using vec8::bytes;
 using vec8::destroy;
 using vec8::empty;
 using vec8::end;
@@ -70,9 +71,17 @@ inline Vec8_t create(const Vec8_t* from) noexcept {
 
 // Appends the `n` bytes at `bytes` (which may lie in the vector); returns the
 // vector to use from now on.
-[[nodiscard]] inline Vec8_t append(Vec8_t* vec, const elem_t* bytes, std::size_t n) noexcept {
+[[nodiscard]] inline Vec8_t append(Vec8_t* vec, const void* bytes, std::size_t n) noexcept {
     return vec8_copying_append(vec, bytes, n);
 }
+
+#ifdef VEC8_HAS_SPAN
+// Appends the bytes of a span of any byte type; the vector to use from now on.
+template <byte_like B, std::size_t E>
+[[nodiscard]] inline Vec8_t append(Vec8_t* vec, std::span<B, E> bytes) noexcept {
+    return vec8_copying_append(vec, bytes.data(), bytes.size());
+}
+#endif
 
 // The vector to use from now on, with a capacity of at least `n` (on the
 // doubling sequence); never shrinks.

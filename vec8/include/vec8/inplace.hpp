@@ -41,6 +41,7 @@ namespace vec8::inplace {
 using vec8::at;
 using vec8::back;
 using vec8::begin;
+using vec8::bytes;
 using vec8::destroy;
 using vec8::empty;
 using vec8::end;
@@ -66,9 +67,17 @@ inline Vec8_t add_back(Vec8_t* vec, elem_t value) noexcept {
 
 // Appends the `n` bytes at `bytes` (which may lie in the vector); refused or
 // failed, nothing changes and the result's size tells. O(n).
-inline Vec8_t append(Vec8_t* vec, const elem_t* bytes, std::size_t n) noexcept {
+inline Vec8_t append(Vec8_t* vec, const void* bytes, std::size_t n) noexcept {
     return vec8_inplace_append(vec, bytes, n);
 }
+
+#ifdef VEC8_HAS_SPAN
+// Appends the bytes of a span of any byte type.
+template <byte_like B, std::size_t E>
+inline Vec8_t append(Vec8_t* vec, std::span<B, E> bytes) noexcept {
+    return vec8_inplace_append(vec, bytes.data(), bytes.size());
+}
+#endif
 
 // Appends what `fd` reads until end of file or `limit` bytes: the number
 // appended, or -1 with errno (the size then as before). POSIX only.
@@ -93,10 +102,17 @@ inline Vec8_t resize(Vec8_t* vec, std::size_t n) noexcept {
 
 // Puts the `n` bytes at `bytes` before position `index` (0 to size); `vec`, or
 // null when refused or failed (nothing changed).
-inline Vec8_t* insert(Vec8_t* vec, std::int32_t index, const elem_t* bytes,
-                      std::size_t n) noexcept {
+inline Vec8_t* insert(Vec8_t* vec, std::int32_t index, const void* bytes, std::size_t n) noexcept {
     return vec8_inplace_insert(vec, index, bytes, n);
 }
+
+#ifdef VEC8_HAS_SPAN
+// Puts the bytes of a span of any byte type before position `index`.
+template <byte_like B, std::size_t E>
+inline Vec8_t* insert(Vec8_t* vec, std::int32_t index, std::span<B, E> bytes) noexcept {
+    return vec8_inplace_insert(vec, index, bytes.data(), bytes.size());
+}
+#endif
 
 // Reduces the capacity to the least 1024 * 2^k that holds the size; never
 // grows.

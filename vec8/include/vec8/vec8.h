@@ -33,6 +33,7 @@
  *   vec8_destroy                 release a vector's storage
  *   vec8_adopt, vec8_detach      take over a block; hand the storage over
  *   vec8_spare, vec8_commit      write into the room after the elements
+ *   vec8_bytes                   the storage as unsigned char
  *   vec8_at, vec8_get            element at an index
  *   vec8_front, vec8_back        first and last element
  *   vec8_begin, vec8_end         first and last position
@@ -201,15 +202,13 @@ VEC8_API int8_t* vec8_copying_create_storage(const Vec8_t* from, size_t* size,
 // its loop does not ready the value as an argument on every pass).
 VEC8_API vec8_outcome vec8_inplace_room_for_one(Vec8_t vec) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_copying_room_for_one(Vec8_t vec) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_inplace_appended(Vec8_t vec, const int8_t* bytes,
-                                            size_t n) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_copying_appended(Vec8_t vec, const int8_t* bytes,
-                                            size_t n) VEC8_NOEXCEPT;
+VEC8_API vec8_outcome vec8_inplace_appended(Vec8_t vec, const void* bytes, size_t n) VEC8_NOEXCEPT;
+VEC8_API vec8_outcome vec8_copying_appended(Vec8_t vec, const void* bytes, size_t n) VEC8_NOEXCEPT;
 // exact: the capacity n itself, not the least of the sequence that holds n.
 VEC8_API vec8_outcome vec8_inplace_reserved(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_copying_reserved(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_inplace_resized(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_inplace_inserted(Vec8_t vec, int32_t index, const int8_t* bytes,
+VEC8_API vec8_outcome vec8_inplace_inserted(Vec8_t vec, size_t index, const void* bytes,
                                             size_t n) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_inplace_shrunk(Vec8_t vec) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_copying_shrunk(Vec8_t vec) VEC8_NOEXCEPT;
@@ -322,7 +321,7 @@ VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEP
 // n that does not fit in size_t, a growth that cannot allocate; the result's
 // size tells. Storage for a record without it, and a size above the capacity,
 // as add_back.
-VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const int8_t* bytes, size_t n) VEC8_NOEXCEPT {
+VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
@@ -392,12 +391,12 @@ VEC8_INLINE Vec8_t vec8_inplace_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
 // changing nothing: a null `vec`, `index` below 0 or above the size, a null
 // `bytes` with n > 0, a size + n that does not fit in size_t, a growth that
 // cannot allocate. n = 0 with a valid index returns `vec`.
-VEC8_INLINE Vec8_t* vec8_inplace_insert(Vec8_t* vec, int32_t index, const int8_t* bytes,
+VEC8_INLINE Vec8_t* vec8_inplace_insert(Vec8_t* vec, int32_t index, const void* bytes,
                                         size_t n) VEC8_NOEXCEPT {
-    if (vec == VEC8_NULL) {
+    if (vec == VEC8_NULL || index < 0) {
         return VEC8_NULL;
     }
-    const vec8_outcome out = vec8_inplace_inserted(vec8_fields(vec), index, bytes, n);
+    const vec8_outcome out = vec8_inplace_inserted(vec8_fields(vec), (size_t)index, bytes, n);
     if (!out.done) {
         return VEC8_NULL;
     }
@@ -485,7 +484,7 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t valu
 // block of the least capacity of the sequence that holds size + n; *vec is not
 // updated. O(n), plus O(size) when it allocates. Refused, returning a copy of
 // *vec: a null `bytes` with n > 0, or a size + n that does not fit in size_t.
-VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_append(Vec8_t* vec, const int8_t* bytes,
+VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_append(Vec8_t* vec, const void* bytes,
                                                       size_t n) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
         return vec8_none();
@@ -539,6 +538,18 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_shrink_to_fit(Vec8_t* vec) VEC8_N
 }
 
 // ---- Both editions ----------------------------------------------------------
+
+// The storage as unsigned bytes, for code that reads and writes bytes as
+// bytes (0 to 255): the same storage as `arr`, so vec8_bytes(&v)[i] is
+// (unsigned char)v.arr[i] and a store through it is a store into the vector.
+// NULL for a null `vec` or a vector without storage. Invalidated as pointers
+// into `arr` are. O(1).
+VEC8_INLINE unsigned char* vec8_bytes(const Vec8_t* vec) VEC8_NOEXCEPT {
+    if (vec == VEC8_NULL || vec->arr == VEC8_NULL) {
+        return VEC8_NULL;
+    }
+    return (unsigned char*)vec->arr;
+}
 
 // Releases the storage (if any) to the allocator and sets `arr` to NULL; size
 // and capacity keep their values, so a destroyed vector still reports its old

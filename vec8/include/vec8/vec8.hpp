@@ -12,6 +12,8 @@
 //   view          the held elements as a std::span (C++20)
 //   spare/commit  write into the room after the elements (spare: C++20)
 //   adopt/detach  take over a block; hand the storage over
+//   bytes         the storage as unsigned char
+//   byte_like     the byte types whose spans append and insert take (C++20)
 //   set_allocator/get_allocator  where the storage comes from
 //
 // Two growth editions share this record and these functions:
@@ -43,7 +45,10 @@
 #include <cstdint>
 #include <optional>
 #if __cplusplus >= 202002L
+#include <concepts>
+#include <cstddef>
 #include <span>
+#include <type_traits>
 #define VEC8_HAS_SPAN 1
 #endif
 
@@ -54,6 +59,16 @@ namespace vec8 {
 // An element is a signed byte on every platform: the accessors fold their
 // error codes (-1 to -4) into the element's own range.
 using elem_t = std::int8_t;
+
+#ifdef VEC8_HAS_SPAN
+// The byte types whose spans the operations that take bytes accept: char,
+// signed char, unsigned char, char8_t and std::byte, const or not.
+template <class T>
+concept byte_like = std::same_as < std::remove_cv_t<T>,
+char > || std::same_as<std::remove_cv_t<T>, signed char> ||
+    std::same_as<std::remove_cv_t<T>, unsigned char> ||
+    std::same_as<std::remove_cv_t<T>, char8_t> || std::same_as<std::remove_cv_t<T>, std::byte>;
+#endif
 
 // The allocator hook of <vec8/vec8.h>, one per process.
 using allocator = vec8_allocator;
@@ -126,6 +141,11 @@ inline Vec8_t adopt(void* block, std::size_t size, std::size_t capacity) noexcep
 // std::free by default) and leaves *vec {nullptr, 0, 0}.
 inline void* detach(Vec8_t* vec) noexcept {
     return vec8_detach(vec);
+}
+
+// The storage as unsigned bytes; null for a null `vec` or no storage.
+inline unsigned char* bytes(const Vec8_t* vec) noexcept {
+    return vec8_bytes(vec);
 }
 
 // Adds `count` bytes written into the spare room to the size; false, changing
