@@ -54,8 +54,10 @@ struct Inplace {
     static constexpr const char* name = "in-place";
     static Vec8_t create(const Vec8_t* from) { return inplace::create(from); }
     static Vec8_t add_back(Vec8_t* vec, elem_t value) { return inplace::add_back(vec, value); }
-    static Vec8_t* erase(Vec8_t* vec, std::int32_t index) { return inplace::erase(vec, index); }
-    static Vec8_t* erase(Vec8_t* vec, std::int32_t start, std::int32_t end) {
+    // Positions are size_t in the C++ layer: a negative one the generator
+    // makes converts as any int does, to a position past every size it sees.
+    static Vec8_t* erase(Vec8_t* vec, std::size_t index) { return inplace::erase(vec, index); }
+    static Vec8_t* erase(Vec8_t* vec, std::size_t start, std::size_t end) {
         return inplace::erase(vec, start, end);
     }
     static Vec8_t clear(Vec8_t* vec) { return inplace::clear(vec); }
@@ -65,7 +67,7 @@ struct Inplace {
     }
     static Vec8_t reserve(Vec8_t* vec, std::size_t n) { return inplace::reserve(vec, n); }
     static Vec8_t resize(Vec8_t* vec, std::size_t n) { return inplace::resize(vec, n); }
-    static Vec8_t* insert(Vec8_t* vec, std::int32_t index, const elem_t* bytes, std::size_t n) {
+    static Vec8_t* insert(Vec8_t* vec, std::size_t index, const elem_t* bytes, std::size_t n) {
         return inplace::insert(vec, index, bytes, n);
     }
     static Vec8_t shrink_to_fit(Vec8_t* vec) { return inplace::shrink_to_fit(vec); }
@@ -926,7 +928,7 @@ private:
 
     void run_insert(const Op& op, Vec8_t* real, model::Vec* mine) requires(E::editing) {
         const model::Fields before = mine != nullptr ? mine->fields : model::Fields{};
-        const std::int32_t index = resolve(op.a, before.size);
+        const auto index = static_cast<std::size_t>(resolve(op.a, before.size));
         const Bytes b = bytes_of(op, real, mine);
         const auto want = model::insert(mine, index, b.source, b.n, alloc_);
         if (!want) {
@@ -1267,7 +1269,7 @@ private:
         std::optional<bool> want;
         Vec8_t* got = nullptr;
         if (op.kind == Kind::erase_one) {
-            const std::int32_t index = resolve(op.a, size);
+            const auto index = static_cast<std::size_t>(resolve(op.a, size));
             want = model::erase(mine, index);
             if (want) {
                 got = E::erase(real, index);
@@ -1284,9 +1286,11 @@ private:
             } else {
                 end = resolve(op.b, size);
             }
-            want = model::erase(mine, start, end);
+            const auto first = static_cast<std::size_t>(start);
+            const auto last = static_cast<std::size_t>(end);
+            want = model::erase(mine, first, last);
             if (want) {
-                got = E::erase(real, start, end);
+                got = E::erase(real, first, last);
             }
         }
         if (!want) {

@@ -349,15 +349,15 @@ inline bool removable(const Vec* vec) {
 
 // erase(vec, index): removes one element, the tail moves down one place and
 // the vacated slot reads 0.
-inline std::optional<bool> erase(Vec* vec, std::int32_t index) {
-    if (!removable(vec) || index < 0 || static_cast<std::size_t>(index) >= vec->fields.size) {
+inline std::optional<bool> erase(Vec* vec, std::size_t index) {
+    if (!removable(vec) || index >= vec->fields.size) {
         return false;
     }
     Fields& f = vec->fields;
     if (f.size > vec->real()) {
         return std::nullopt;
     }
-    const auto at = static_cast<std::size_t>(index);
+    const std::size_t at = index;
     for (std::size_t i = at; i + 1 < f.size; ++i) {
         vec->copy(i, i + 1);
     }
@@ -367,17 +367,16 @@ inline std::optional<bool> erase(Vec* vec, std::int32_t index) {
 }
 
 // erase(vec, start, end): removes [start, end); the vacated tail slots read 0.
-inline std::optional<bool> erase(Vec* vec, std::int32_t start, std::int32_t end) {
-    if (!removable(vec) || start < 0 || start >= end ||
-        static_cast<std::size_t>(end) > vec->fields.size) {
+inline std::optional<bool> erase(Vec* vec, std::size_t start, std::size_t end) {
+    if (!removable(vec) || start >= end || end > vec->fields.size) {
         return false;
     }
     Fields& f = vec->fields;
     if (f.size > vec->real()) {
         return std::nullopt;
     }
-    const auto first = static_cast<std::size_t>(start);
-    const auto count = static_cast<std::size_t>(end) - first;
+    const std::size_t first = start;
+    const std::size_t count = end - first;
     for (std::size_t i = first; i + count < f.size; ++i) {
         vec->copy(i, i + count);
     }
@@ -415,21 +414,14 @@ inline void destroy(Vec* vec) {
 
 // The accessors. Each gives its code for a null address or storage, and reads
 // only a position below both the size and the capacity.
-inline std::optional<std::int8_t> read(const Vec& vec, std::int64_t position) {
-    if (position < 0 || static_cast<std::uint64_t>(position) >= vec.readable()) {
+inline std::optional<std::int8_t> read(const Vec& vec, std::size_t at) {
+    if (at >= vec.readable()) {
         return std::int8_t{-4};
     }
-    const auto at = static_cast<std::size_t>(position);
     if (at >= vec.real() || vec.known[at] == 0) {
         return std::nullopt; // outside the storage, or a byte realloc left
     }
     return vec.bytes[at];
-}
-
-// The last position: the low 32 bits of the size, minus one, as a signed
-// 32-bit value.
-inline std::int32_t last_position(std::size_t size) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(size) - 1U);
 }
 
 inline std::optional<std::int8_t> at(const Vec* vec, std::int32_t index) {
@@ -439,7 +431,10 @@ inline std::optional<std::int8_t> at(const Vec* vec, std::int32_t index) {
     if (!vec->fields.storage) {
         return std::int8_t{-3};
     }
-    return read(*vec, index);
+    if (index < 0) {
+        return std::int8_t{-4};
+    }
+    return read(*vec, static_cast<std::size_t>(index));
 }
 
 inline std::optional<std::int8_t> front(const Vec* vec) {
@@ -459,7 +454,10 @@ inline std::optional<std::int8_t> back(const Vec* vec) {
     if (!vec->fields.storage) {
         return std::int8_t{-3};
     }
-    return read(*vec, last_position(vec->fields.size));
+    if (vec->fields.size == 0) {
+        return std::int8_t{-4};
+    }
+    return read(*vec, vec->fields.size - 1);
 }
 
 inline std::int32_t begin(const Vec* vec) {
@@ -470,7 +468,9 @@ inline std::int32_t end(const Vec* vec) {
     if (vec == nullptr || !vec->fields.storage || vec->fields.size == 0) {
         return -1;
     }
-    return last_position(vec->fields.size);
+    // A last position that no int32_t can name gives -1.
+    const std::size_t last = vec->fields.size - 1;
+    return last > static_cast<std::size_t>(INT32_MAX) ? -1 : static_cast<std::int32_t>(last);
 }
 
 inline std::int32_t empty(const Vec* vec) {
@@ -668,9 +668,9 @@ inline std::optional<Append> resize(Vec* vec, std::size_t n, const Allocator& al
 
 // insert(vec, index, source, n), in place: true when the call returns `vec`,
 // false when it returns null. None when outside the contract.
-inline std::optional<bool> insert(Vec* vec, std::int32_t index, const Source& source, std::size_t n,
+inline std::optional<bool> insert(Vec* vec, std::size_t index, const Source& source, std::size_t n,
                                   const Allocator& alloc) {
-    if (vec == nullptr || index < 0 || static_cast<std::size_t>(index) > vec->fields.size) {
+    if (vec == nullptr || index > vec->fields.size) {
         return false;
     }
     Fields& f = vec->fields;
@@ -681,7 +681,7 @@ inline std::optional<bool> insert(Vec* vec, std::int32_t index, const Source& so
         return false;
     }
     const std::size_t need = f.size + n;
-    const auto at = static_cast<std::size_t>(index);
+    const std::size_t at = index;
     std::optional<Taken> taken;
     if (f.storage && need <= f.capacity) {
         if (need > vec->real() || !(taken = take(*vec, source, n))) {

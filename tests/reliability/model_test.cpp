@@ -127,7 +127,7 @@ TEST(Model, SizeMaxRecordWithoutStorageIsLeftAlone) {
 // are caught within a short run.
 struct ErasureKeepsVacatedByte : Inplace {
     using Inplace::erase;
-    static vec8::Vec8_t* erase(vec8::Vec8_t* vec, std::int32_t index) {
+    static vec8::Vec8_t* erase(vec8::Vec8_t* vec, std::size_t index) {
         vec8::Vec8_t* done = Inplace::erase(vec, index);
         if (done != nullptr) {
             done->arr[done->size] = 1;
@@ -148,8 +148,8 @@ struct ClearIgnoresNullStorage : Inplace {
 // Refuses a range that ends at the size, which removes through the end.
 struct RangeEraseRefusesEndAtSize : Inplace {
     using Inplace::erase;
-    static vec8::Vec8_t* erase(vec8::Vec8_t* vec, std::int32_t start, std::int32_t end) {
-        if (vec != nullptr && end >= 0 && static_cast<std::size_t>(end) == vec->size) {
+    static vec8::Vec8_t* erase(vec8::Vec8_t* vec, std::size_t start, std::size_t end) {
+        if (vec != nullptr && end == vec->size) {
             return nullptr;
         }
         return Inplace::erase(vec, start, end);
@@ -209,9 +209,9 @@ struct ResizeLeavesReallocBytes : Inplace {
 
 // An insert before any held position lands one place too far.
 struct InsertOffByOne : Inplace {
-    static vec8::Vec8_t* insert(vec8::Vec8_t* vec, std::int32_t index, const vec8::elem_t* bytes,
+    static vec8::Vec8_t* insert(vec8::Vec8_t* vec, std::size_t index, const vec8::elem_t* bytes,
                                 std::size_t n) {
-        if (vec != nullptr && index >= 0 && static_cast<std::size_t>(index) < vec->size) {
+        if (vec != nullptr && index < vec->size) {
             return Inplace::insert(vec, index + 1, bytes, n);
         }
         return Inplace::insert(vec, index, bytes, n);

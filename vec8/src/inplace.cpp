@@ -266,27 +266,42 @@ std::ptrdiff_t vec8_inplace_append_fd(Vec8_t* vec, int fd, std::size_t limit) no
     return static_cast<std::ptrdiff_t>(out.vec.size - before);
 }
 
-Vec8_t* vec8_inplace_erase(Vec8_t* vec, std::int32_t index) noexcept {
-    if (!removable(vec) || index < 0 || static_cast<std::size_t>(index) >= vec->size) {
-        return nullptr;
+int vec8_inplace_try_erase(Vec8_t* vec, std::size_t index) noexcept {
+    if (!removable(vec) || index >= vec->size) {
+        errno = EINVAL;
+        return -1;
     }
-    const auto at = static_cast<std::size_t>(index);
-    std::memmove(vec->arr + at, vec->arr + at + 1, vec->size - at - 1);
+    std::memmove(vec->arr + index, vec->arr + index + 1, vec->size - index - 1);
     vec->arr[vec->size - 1] = 0;
     --vec->size;
+    return 0;
+}
+
+int vec8_inplace_try_erase_range(Vec8_t* vec, std::size_t start, std::size_t end) noexcept {
+    if (!removable(vec) || start >= end || end > vec->size) {
+        errno = EINVAL;
+        return -1;
+    }
+    const std::size_t count = end - start;
+    std::memmove(vec->arr + start, vec->arr + end, vec->size - end);
+    std::memset(vec->arr + vec->size - count, 0, count);
+    vec->size -= count;
+    return 0;
+}
+
+Vec8_t* vec8_inplace_erase(Vec8_t* vec, std::int32_t index) noexcept {
+    if (index < 0 || vec8_inplace_try_erase(vec, static_cast<std::size_t>(index)) != 0) {
+        return nullptr;
+    }
     return vec;
 }
 
 Vec8_t* vec8_inplace_erase_range(Vec8_t* vec, std::int32_t start, std::int32_t end) noexcept {
-    if (!removable(vec) || start < 0 || start >= end || static_cast<std::size_t>(end) > vec->size) {
+    if (start < 0 || end < 0 ||
+        vec8_inplace_try_erase_range(vec, static_cast<std::size_t>(start),
+                                     static_cast<std::size_t>(end)) != 0) {
         return nullptr;
     }
-    const auto first = static_cast<std::size_t>(start);
-    const auto last = static_cast<std::size_t>(end);
-    const std::size_t count = last - first;
-    std::memmove(vec->arr + first, vec->arr + last, vec->size - last);
-    std::memset(vec->arr + vec->size - count, 0, count);
-    vec->size -= count;
     return vec;
 }
 

@@ -8,16 +8,9 @@
 
 namespace {
 
-// The last position as the accessors define it: the low 32 bits of the size,
-// minus one, in 32-bit signed arithmetic (computed unsigned so that a low half
-// of 0x80000000 wraps instead of overflowing).
-constexpr std::int32_t last_position(std::size_t size) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(size) - 1U);
-}
-
 // True when `position` names a held element inside the storage.
-constexpr bool readable_at(const Vec8_t& vec, std::int64_t position) noexcept {
-    return position >= 0 && static_cast<std::uint64_t>(position) < vec8_readable(&vec);
+inline bool readable_at(const Vec8_t& vec, std::size_t position) noexcept {
+    return position < vec8_readable(&vec);
 }
 
 } // namespace
@@ -31,7 +24,7 @@ std::int8_t vec8_at(const Vec8_t* vec, std::int32_t index) noexcept {
     if (vec->arr == nullptr) {
         return -3;
     }
-    if (!readable_at(*vec, index)) {
+    if (index < 0 || !readable_at(*vec, static_cast<std::size_t>(index))) {
         return -4;
     }
     return vec->arr[index];
@@ -57,11 +50,10 @@ std::int8_t vec8_back(const Vec8_t* vec) noexcept {
     if (vec->arr == nullptr) {
         return -3;
     }
-    const std::int64_t last = last_position(vec->size);
-    if (!readable_at(*vec, last)) {
+    if (vec->size == 0 || !readable_at(*vec, vec->size - 1)) {
         return -4;
     }
-    return vec->arr[last];
+    return vec->arr[vec->size - 1];
 }
 
 std::int32_t vec8_begin(const Vec8_t* vec) noexcept {
@@ -75,7 +67,11 @@ std::int32_t vec8_end(const Vec8_t* vec) noexcept {
     if (vec == nullptr || vec->arr == nullptr || vec->size == 0) {
         return -1;
     }
-    return last_position(vec->size);
+    // A last position past INT32_MAX has no int32_t to name it.
+    if (vec->size - 1 > static_cast<std::size_t>(INT32_MAX)) {
+        return -1;
+    }
+    return static_cast<std::int32_t>(vec->size - 1);
 }
 
 std::int32_t vec8_empty(const Vec8_t* vec) noexcept {

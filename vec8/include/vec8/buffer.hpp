@@ -240,16 +240,17 @@ public:
     // Removes the element at `index`; the tail moves down, the vacated slot
     // becomes 0. O(size - index). false: no storage or `index` out of range;
     // nothing changed.
-    bool erase(std::int32_t index) noexcept {
+    bool erase(std::size_t index) noexcept {
         Vec8_t cur = rec_;
         const bool done = inplace::erase(&cur, index) != nullptr;
         rec_ = cur;
         return done;
     }
 
-    // Removes the positions [start, end). false: no storage, start < 0,
-    // start >= end or end > size; nothing changed.
-    bool erase(std::int32_t start, std::int32_t end) noexcept {
+    // Removes the positions [start, end). false: no storage, start >= end or
+    // end > size; nothing changed. Positions, here and in insert and erase,
+    // are size_t: every element is reachable.
+    bool erase(std::size_t start, std::size_t end) noexcept {
         Vec8_t cur = rec_;
         const bool done = inplace::erase(&cur, start, end) != nullptr;
         rec_ = cur;

@@ -9,6 +9,8 @@
 //   reserve        make room for at least n elements; never shrinks
 //   reserve_exact  make the capacity exactly n when it is less
 //   shrink_to_fit  move the elements into the least storage that holds them
+//   try_add_back, try_append, try_reserve, try_reserve_exact
+//                  the same, as 0 or -1 with errno, applying the rule themselves
 //   and, from <vec8/vec8.hpp>: Vec8_t, destroy, at, begin, end, front, back,
 //   get, view, spare, commit, adopt, detach
 //
@@ -98,6 +100,21 @@ template <byte_like B, std::size_t E>
 // never grows.
 [[nodiscard]] inline Vec8_t shrink_to_fit(Vec8_t* vec) noexcept {
     return vec8_copying_shrink_to_fit(vec);
+}
+
+// The forms to test (vec8_copying_try_* of <vec8/vec8.h>): 0 with *vec the
+// vector to use from now on, or -1 with errno and *vec unchanged.
+inline int try_add_back(Vec8_t* vec, elem_t value) noexcept {
+    return vec8_copying_try_add_back(vec, value);
+}
+inline int try_append(Vec8_t* vec, const void* bytes, std::size_t n) noexcept {
+    return vec8_copying_try_append(vec, bytes, n);
+}
+inline int try_reserve(Vec8_t* vec, std::size_t n) noexcept {
+    return vec8_copying_try_reserve(vec, n);
+}
+inline int try_reserve_exact(Vec8_t* vec, std::size_t n) noexcept {
+    return vec8_copying_try_reserve_exact(vec, n);
 }
 
 } // namespace vec8::copying

@@ -14,6 +14,9 @@
 //   shrink_to_fit  give back the storage the elements do not need
 //   erase          remove one element, or a range [start, end)
 //   clear          zero every held element, size 0
+//   try_add_back, try_append, try_reserve, try_reserve_exact, try_resize,
+//   try_insert, try_erase
+//                  the same, as 0 or -1 with errno
 //   and, from <vec8/vec8.hpp>: Vec8_t, destroy, at, empty, get, view, spare,
 //   commit, adopt, detach (and the other accessors)
 //
@@ -101,16 +104,16 @@ inline Vec8_t resize(Vec8_t* vec, std::size_t n) noexcept {
 }
 
 // Puts the `n` bytes at `bytes` before position `index` (0 to size); `vec`, or
-// null when refused or failed (nothing changed).
-inline Vec8_t* insert(Vec8_t* vec, std::int32_t index, const void* bytes, std::size_t n) noexcept {
-    return vec8_inplace_insert(vec, index, bytes, n);
+// null when refused or failed (nothing changed). Every position is a size_t.
+inline Vec8_t* insert(Vec8_t* vec, std::size_t index, const void* bytes, std::size_t n) noexcept {
+    return vec8_inplace_try_insert(vec, index, bytes, n) == 0 ? vec : nullptr;
 }
 
 #ifdef VEC8_HAS_SPAN
 // Puts the bytes of a span of any byte type before position `index`.
 template <byte_like B, std::size_t E>
-inline Vec8_t* insert(Vec8_t* vec, std::int32_t index, std::span<B, E> bytes) noexcept {
-    return vec8_inplace_insert(vec, index, bytes.data(), bytes.size());
+inline Vec8_t* insert(Vec8_t* vec, std::size_t index, std::span<B, E> bytes) noexcept {
+    return insert(vec, index, bytes.data(), bytes.size());
 }
 #endif
 
@@ -121,18 +124,45 @@ inline Vec8_t shrink_to_fit(Vec8_t* vec) noexcept {
 }
 
 // Removes the element at `index`: `vec`, or null, changing nothing.
-inline Vec8_t* erase(Vec8_t* vec, std::int32_t index) noexcept {
-    return vec8_inplace_erase(vec, index);
+inline Vec8_t* erase(Vec8_t* vec, std::size_t index) noexcept {
+    return vec8_inplace_try_erase(vec, index) == 0 ? vec : nullptr;
 }
 
 // Removes the positions [start, end): `vec`, or null, changing nothing.
-inline Vec8_t* erase(Vec8_t* vec, std::int32_t start, std::int32_t end) noexcept {
-    return vec8_inplace_erase_range(vec, start, end);
+inline Vec8_t* erase(Vec8_t* vec, std::size_t start, std::size_t end) noexcept {
+    return vec8_inplace_try_erase_range(vec, start, end) == 0 ? vec : nullptr;
 }
 
 // Sets every held element to 0 and the size to 0; a copy of the vector.
 inline Vec8_t clear(Vec8_t* vec) noexcept {
     return vec8_inplace_clear(vec);
+}
+
+// The forms to test (vec8_inplace_try_* of <vec8/vec8.h>): 0, or -1 with
+// errno (ENOMEM, EOVERFLOW, EINVAL) and the vector unchanged.
+inline int try_add_back(Vec8_t* vec, elem_t value) noexcept {
+    return vec8_inplace_try_add_back(vec, value);
+}
+inline int try_append(Vec8_t* vec, const void* bytes, std::size_t n) noexcept {
+    return vec8_inplace_try_append(vec, bytes, n);
+}
+inline int try_reserve(Vec8_t* vec, std::size_t n) noexcept {
+    return vec8_inplace_try_reserve(vec, n);
+}
+inline int try_reserve_exact(Vec8_t* vec, std::size_t n) noexcept {
+    return vec8_inplace_try_reserve_exact(vec, n);
+}
+inline int try_resize(Vec8_t* vec, std::size_t n) noexcept {
+    return vec8_inplace_try_resize(vec, n);
+}
+inline int try_insert(Vec8_t* vec, std::size_t index, const void* bytes, std::size_t n) noexcept {
+    return vec8_inplace_try_insert(vec, index, bytes, n);
+}
+inline int try_erase(Vec8_t* vec, std::size_t index) noexcept {
+    return vec8_inplace_try_erase(vec, index);
+}
+inline int try_erase(Vec8_t* vec, std::size_t start, std::size_t end) noexcept {
+    return vec8_inplace_try_erase_range(vec, start, end);
 }
 
 } // namespace vec8::inplace

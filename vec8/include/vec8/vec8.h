@@ -95,6 +95,7 @@
 // The rest of this header is C as much as C++: the checks of C++ style (using
 // for typedef, <cstddef> for <stddef.h>, bool for int) do not apply to it.
 // NOLINTBEGIN(modernize-use-using,modernize-deprecated-headers,readability-implicit-bool-conversion)
+#include <errno.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -234,6 +235,18 @@ VEC8_INLINE Vec8_t vec8_none(void) VEC8_NOEXCEPT {
 VEC8_INLINE Vec8_t vec8_fields(const Vec8_t* vec) VEC8_NOEXCEPT {
     const Vec8_t out = {vec->arr, vec->size, vec->capacity};
     return out;
+}
+
+// The result of a try_ function that refused: -1 with errno `code`.
+VEC8_INLINE int vec8_refused(int code) VEC8_NOEXCEPT {
+    errno = code;
+    return -1;
+}
+
+// The result of a try_ function whose growth by `n` elements of *vec failed:
+// -1 with EOVERFLOW when size + n does not fit in size_t, else ENOMEM.
+VEC8_INLINE int vec8_growth_failed(const Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    return vec8_refused(n > SIZE_MAX - vec->size ? EOVERFLOW : ENOMEM);
 }
 
 // The fast path of both add_backs: true when one more element can be stored at
@@ -420,19 +433,129 @@ VEC8_INLINE Vec8_t vec8_inplace_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
 // Removes the element at `index`; the tail moves down one place and the
 // vacated slot becomes 0. Returns `vec`, or NULL, changing nothing, when `vec`
 // or `arr` is null, `index` is negative or not below the size, or the size
-// exceeds the capacity. O(size - index). Pointers into `arr` stay valid.
+// exceeds the capacity. O(size - index). Pointers into `arr` stay valid. An
+// int32_t reaches positions up to INT32_MAX only; vec8_inplace_try_erase
+// takes a size_t.
 VEC8_API Vec8_t* vec8_inplace_erase(Vec8_t* vec, int32_t index) VEC8_NOEXCEPT;
 
 // Removes the positions [start, end); the vacated slots become 0. Returns
 // `vec`, or NULL, changing nothing, when `vec` or `arr` is null, start < 0,
 // start >= end, end > size, or the size exceeds the capacity; an end equal to
-// the size removes through the end. O(size - start).
+// the size removes through the end. O(size - start). Positions up to
+// INT32_MAX only; vec8_inplace_try_erase_range takes size_t positions.
 VEC8_API Vec8_t* vec8_inplace_erase_range(Vec8_t* vec, int32_t start, int32_t end) VEC8_NOEXCEPT;
 
 // Sets every held element to 0 and the size to 0; returns a copy of *vec. A
 // capacity of 0 is left alone; with null `arr` only the size is reset.
 // O(size); never allocates.
 VEC8_API Vec8_t vec8_inplace_clear(Vec8_t* vec) VEC8_NOEXCEPT;
+
+// ---- In place: results to test ---------------------------------------------
+// The operations above once more, each as a form that says whether it did what
+// was asked: 0, or -1 with errno set and *vec unchanged (every field and every
+// held byte as before):
+//   ENOMEM     a growth that cannot allocate, or whose capacity would not fit
+//              in size_t;
+//   EOVERFLOW  a size (size + n) that does not fit in size_t;
+//   EINVAL     a null `vec`, null `bytes` with n > 0, a position out of range.
+// Each does exactly what the operation of the same name without try_ does,
+// with the same growth, and size_t positions reach every element. The
+// record-returning forms above keep their results, for the callers that
+// have them; these are for a caller that tests:
+//     if (vec8_inplace_try_reserve(&v, n) != 0) { perror("reserve"); ... }
+
+// vec8_inplace_add_back, tested. ENOMEM, or EOVERFLOW at a size of SIZE_MAX.
+VEC8_INLINE int vec8_inplace_try_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
+    Vec8_t cur;
+    int pushed;
+    if (vec == VEC8_NULL) {
+        return vec8_refused(EINVAL);
+    }
+    cur = *vec;
+    pushed = vec8_push(&cur, value, vec8_inplace_room_for_one);
+    *vec = cur;
+    return pushed != 0 ? 0 : vec8_growth_failed(vec, 1);
+}
+
+// vec8_inplace_append, tested (n = 0 is 0 and changes nothing).
+VEC8_INLINE int vec8_inplace_try_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL || (bytes == VEC8_NULL && n > 0)) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_inplace_appended(vec8_fields(vec), bytes, n);
+    if (!out.done) {
+        return vec8_growth_failed(vec, n);
+    }
+    *vec = vec8_fields(&out.vec);
+    return 0;
+}
+
+// vec8_inplace_reserve, tested (n = 0 is 0 and changes nothing). ENOMEM.
+VEC8_INLINE int vec8_inplace_try_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_inplace_reserved(vec8_fields(vec), n, 0);
+    if (!out.done) {
+        return vec8_refused(ENOMEM);
+    }
+    *vec = vec8_fields(&out.vec);
+    return 0;
+}
+
+// vec8_inplace_reserve_exact, tested (n = 0 is 0 and changes nothing). ENOMEM.
+VEC8_INLINE int vec8_inplace_try_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_inplace_reserved(vec8_fields(vec), n, 1);
+    if (!out.done) {
+        return vec8_refused(ENOMEM);
+    }
+    *vec = vec8_fields(&out.vec);
+    return 0;
+}
+
+// vec8_inplace_resize, tested. ENOMEM; shrinking never fails.
+VEC8_INLINE int vec8_inplace_try_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_inplace_resized(vec8_fields(vec), n);
+    if (!out.done) {
+        return vec8_refused(ENOMEM);
+    }
+    *vec = vec8_fields(&out.vec);
+    return 0;
+}
+
+// vec8_inplace_insert at a size_t position, tested: EINVAL also for `index`
+// above the size (even with n = 0).
+VEC8_INLINE int vec8_inplace_try_insert(Vec8_t* vec, size_t index, const void* bytes,
+                                        size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL || index > vec->size || (bytes == VEC8_NULL && n > 0)) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_inplace_inserted(vec8_fields(vec), index, bytes, n);
+    if (!out.done) {
+        return vec8_growth_failed(vec, n);
+    }
+    *vec = vec8_fields(&out.vec);
+    return 0;
+}
+
+// vec8_inplace_erase at a size_t position, tested: EINVAL where that one
+// returns NULL. Never allocates.
+VEC8_API int vec8_inplace_try_erase(Vec8_t* vec, size_t index) VEC8_NOEXCEPT;
+
+// vec8_inplace_erase_range over size_t positions, tested: EINVAL where that
+// one returns NULL. Never allocates.
+VEC8_API int vec8_inplace_try_erase_range(Vec8_t* vec, size_t start, size_t end) VEC8_NOEXCEPT;
 
 // ---- Copying edition --------------------------------------------------------
 // Capacity runs 4, 8, 16, ...: after n appends to a new vector it is the least
@@ -537,6 +660,73 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_shrink_to_fit(Vec8_t* vec) VEC8_N
     return vec8_fields(&out.vec);
 }
 
+// ---- Copying: results to test ----------------------------------------------
+// The growing operations above as forms that apply the rule themselves and
+// say whether they did what was asked: 0, and *vec is the vector to use from
+// now on (a growth released the old storage and *vec names the new); or -1
+// with errno (ENOMEM, EOVERFLOW, EINVAL, as in place) and *vec unchanged,
+// still owning its storage. No result to reassign and no fields to compare:
+//     if (vec8_copying_try_add_back(&v, x) != 0) { ... }
+// A copy of the record taken before the call names released storage after a
+// growth, as with the other forms. The reporting form prints its line on a
+// growth that cannot allocate here too.
+
+// vec8_copying_add_back, tested. ENOMEM, or EOVERFLOW at a size of SIZE_MAX.
+VEC8_INLINE int vec8_copying_try_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
+    Vec8_t cur;
+    if (vec == VEC8_NULL) {
+        return vec8_refused(EINVAL);
+    }
+    cur = *vec;
+    if (vec8_push(&cur, value, vec8_copying_room_for_one) == 0) {
+        return vec8_growth_failed(vec, 1);
+    }
+    *vec = cur;
+    return 0;
+}
+
+// vec8_copying_append, tested (n = 0 is 0 and changes nothing).
+VEC8_INLINE int vec8_copying_try_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL || (bytes == VEC8_NULL && n > 0)) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_copying_appended(vec8_fields(vec), bytes, n);
+    if (!out.done) {
+        return vec8_growth_failed(vec, n);
+    }
+    *vec = vec8_fields(&out.vec);
+    return 0;
+}
+
+// vec8_copying_reserve, tested (n = 0 is 0 and changes nothing). ENOMEM.
+VEC8_INLINE int vec8_copying_try_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_copying_reserved(vec8_fields(vec), n, 0);
+    if (!out.done) {
+        return vec8_refused(ENOMEM);
+    }
+    *vec = vec8_fields(&out.vec);
+    return 0;
+}
+
+// vec8_copying_reserve_exact, tested (n = 0 is 0 and changes nothing). ENOMEM.
+VEC8_INLINE int vec8_copying_try_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_copying_reserved(vec8_fields(vec), n, 1);
+    if (!out.done) {
+        return vec8_refused(ENOMEM);
+    }
+    *vec = vec8_fields(&out.vec);
+    return 0;
+}
+
 // ---- Both editions ----------------------------------------------------------
 
 // The storage as unsigned bytes, for code that reads and writes bytes as
@@ -613,8 +803,9 @@ VEC8_INLINE int vec8_commit(Vec8_t* vec, size_t count) VEC8_NOEXCEPT {
 
 // The element at `index`, or a code: -2 `vec` null, -3 `arr` null, -4 `index`
 // negative or not below the size (nor the capacity). A stored byte 0xFC..0xFF
-// reads as -4..-1 and cannot be told from a code: vec8_get cannot be misread.
-// O(1).
+// reads as -4..-1 and cannot be told from a code: vec8_get cannot be misread,
+// and its size_t index reaches the positions past INT32_MAX, which an int32_t
+// cannot name. O(1).
 VEC8_API int8_t vec8_at(const Vec8_t* vec, int32_t index) VEC8_NOEXCEPT;
 
 // 0 with the element at `index` in *out, or -1 with *out untouched when `vec`,
@@ -632,15 +823,19 @@ VEC8_INLINE int vec8_get(const Vec8_t* vec, size_t index, int8_t* out) VEC8_NOEX
 // The first element, or -2 (`vec` null), -3 (`arr` null), -4 (size 0). O(1).
 VEC8_API int8_t vec8_front(const Vec8_t* vec) VEC8_NOEXCEPT;
 
-// The last element, or -1 (`vec` null: note, not -2), -3 (`arr` null), -4
-// (size 0). The last position is the low 32 bits of the size, minus one. O(1).
+// The last element, the one at position size - 1, at every size; or -1 (`vec`
+// null: note, not -2), -3 (`arr` null), -4 (size 0, or a last position
+// outside the storage). O(1).
 VEC8_API int8_t vec8_back(const Vec8_t* vec) VEC8_NOEXCEPT;
 
 // 0, or -1 when `vec` or `arr` is null or the vector holds nothing. O(1).
 VEC8_API int32_t vec8_begin(const Vec8_t* vec) VEC8_NOEXCEPT;
 
-// The last position (low 32 bits of the size, minus one), or -1 when `vec` or
-// `arr` is null or the vector holds nothing. O(1).
+// The last position, size - 1, or -1 when `vec` or `arr` is null or the
+// vector holds nothing, and -1 too when size - 1 exceeds INT32_MAX: the
+// result is an int32_t, and no int32_t can name that position (the low 32
+// bits would name another element, or a negative one). Past 2^31 elements
+// the size itself is the answer: the last position is size - 1. O(1).
 VEC8_API int32_t vec8_end(const Vec8_t* vec) VEC8_NOEXCEPT;
 
 // 1 when the vector holds at least one element, 0 when it holds none or `vec`

@@ -90,6 +90,7 @@ inline void destroy(Vec8_t* vec) noexcept {
 }
 
 // The element at `index`, or -2 (`vec` null), -3 (`arr` null), -4 (bad index).
+// Positions up to INT32_MAX; get() reaches every position.
 inline elem_t at(const Vec8_t* vec, std::int32_t index) noexcept {
     return vec8_at(vec, index);
 }
@@ -110,7 +111,8 @@ inline std::int32_t begin(const Vec8_t* vec) noexcept {
     return vec8_begin(vec);
 }
 
-// The last position (low 32 bits of the size, minus one), or -1.
+// The last position, size - 1, or -1: also when that exceeds INT32_MAX,
+// which no int32_t can name.
 inline std::int32_t end(const Vec8_t* vec) noexcept {
     return vec8_end(vec);
 }
