@@ -63,9 +63,21 @@ extern "C" {
 void vec8_set_allocator(const vec8_allocator* allocator) noexcept {
     if (allocator == nullptr) {
         current = &c_library;
+    } else if (allocator->allocate == c_library.allocate &&
+               allocator->allocate_zeroed == c_library.allocate_zeroed &&
+               allocator->reallocate == c_library.reallocate &&
+               allocator->release == c_library.release && allocator->context == nullptr) {
+        // A saved copy of the default: the default itself again.
+        current = &c_library;
     } else if (allocator->allocate != nullptr && allocator->release != nullptr) {
         chosen = *allocator;
         current = &chosen;
+    }
+}
+
+void vec8_save_allocator(vec8_allocator* saved) noexcept {
+    if (saved != nullptr) {
+        *saved = *current;
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include <unistd.h>
@@ -287,6 +289,46 @@ int vec8_inplace_try_erase_range(Vec8_t* vec, std::size_t start, std::size_t end
     std::memset(vec->arr + vec->size - count, 0, count);
     vec->size -= count;
     return 0;
+}
+
+std::ptrdiff_t vec8_inplace_vappendf(Vec8_t* vec, const char* format, va_list args) noexcept {
+    if (vec == nullptr || format == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    Vec8_t cur = *vec;
+    std::size_t room = 0;
+    auto* const spare = reinterpret_cast<char*>(vec8_spare(&cur, &room));
+    // The values are read a second time after a growth: from a copy.
+    va_list again;
+    va_copy(again, args);
+    const int formatted = std::vsnprintf(spare, room, format, args);
+    if (formatted < 0) {
+        va_end(again);
+        return -1; // errno as vsnprintf set it
+    }
+    const auto n = static_cast<std::size_t>(formatted);
+    if (n >= room) {
+        // n bytes and the NUL: the vector grows once to hold them.
+        if (!vec8::growth::fits(cur.size, n + 1) || !make_room(cur, cur.size + n + 1)) {
+            va_end(again);
+            errno = ENOMEM;
+            return -1;
+        }
+        (void)std::vsnprintf(reinterpret_cast<char*>(cur.arr + cur.size), n + 1, format, again);
+    }
+    va_end(again);
+    cur.size += n;
+    *vec = cur;
+    return static_cast<std::ptrdiff_t>(n);
+}
+
+std::ptrdiff_t vec8_inplace_appendf(Vec8_t* vec, const char* format, ...) noexcept {
+    va_list args;
+    va_start(args, format);
+    const std::ptrdiff_t appended = vec8_inplace_vappendf(vec, format, args);
+    va_end(args);
+    return appended;
 }
 
 Vec8_t* vec8_inplace_erase(Vec8_t* vec, std::int32_t index) noexcept {

@@ -3,8 +3,13 @@
 // of blocks across the library's boundary.
 #include <vec8/vec8.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+
+#include <climits>
+
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +81,44 @@ std::int32_t vec8_end(const Vec8_t* vec) noexcept {
 
 std::int32_t vec8_empty(const Vec8_t* vec) noexcept {
     return vec != nullptr && vec->size > 0 ? 1 : 0;
+}
+
+std::ptrdiff_t vec8_write_fd_from(const Vec8_t* vec, int fd, std::size_t* offset) noexcept {
+    if (vec == nullptr || offset == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    const std::size_t held = vec->arr == nullptr ? 0 : vec8_readable(vec);
+    if (*offset > held) {
+        errno = EINVAL;
+        return -1;
+    }
+    // The count is returned as a ptrdiff_t, and one write takes at most
+    // SSIZE_MAX bytes.
+    if (held - *offset > static_cast<std::size_t>(PTRDIFF_MAX)) {
+        errno = EOVERFLOW;
+        return -1;
+    }
+    const std::size_t first = *offset;
+    while (*offset < held) {
+        const std::size_t left = held - *offset;
+        const std::size_t most = static_cast<std::size_t>(SSIZE_MAX);
+        const ssize_t wrote = write(fd, vec->arr + *offset, left < most ? left : most);
+        if (wrote < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (wrote == 0) {
+            // A write of at least one byte that writes none: no progress to
+            // wait for.
+            errno = EIO;
+            return -1;
+        }
+        *offset += static_cast<std::size_t>(wrote);
+    }
+    return static_cast<std::ptrdiff_t>(*offset - first);
 }
 
 Vec8_t vec8_adopt(void* block, std::size_t size, std::size_t capacity) noexcept {

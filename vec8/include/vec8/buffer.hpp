@@ -3,13 +3,13 @@
 //
 // Contents
 //   vec8::inplace::buffer   owner of an in-place record: push_back, append,
-//                           append_fd, reserve, reserve_exact, resize,
+//                           append_fd, appendf, reserve, reserve_exact, resize,
 //                           insert, erase, clear, shrink_to_fit
 //   vec8::copying::buffer   owner of a copying record: push_back, append,
 //                           reserve, reserve_exact, shrink_to_fit; it applies
 //                           the rule "vec = add_back(&vec, x)" itself
-//   both                    size, capacity, get, view, spare, commit, record,
-//                           release
+//   both                    size, capacity, get, view, spare, commit, write_fd,
+//                           record, release
 //
 // One header for both editions: a member is compiled only where it is used,
 // so a program that uses one buffer links only that edition's library
@@ -52,6 +52,7 @@
 #ifndef VEC8_BUFFER_HPP
 #define VEC8_BUFFER_HPP
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -114,6 +115,14 @@ public:
         const bool done = vec8::commit(&cur, n);
         rec_ = cur;
         return done;
+    }
+
+    // Writes every held byte to `fd`, retrying partial writes and EINTR: the
+    // number written, or -1 with errno (vec8::write_fd_from on record()
+    // reports the count written before an error). POSIX only.
+    std::ptrdiff_t write_fd(int fd) const noexcept {
+        const Vec8_t cur = rec_;
+        return vec8::write_fd(&cur, fd);
     }
 
     // Read access to the owned record, for the free functions that take a
@@ -276,6 +285,25 @@ public:
     // allocation failed; nothing changed. n = 0: true, nothing changes.
     bool reserve_exact(std::size_t n) noexcept {
         return take(vec8_inplace_reserved(rec_, n, 1));
+    }
+
+    // Appends printf-formatted bytes (no NUL), growing at most once: the
+    // number appended, or -1 with errno (ENOMEM, EOVERFLOW, EILSEQ, EINVAL)
+    // and nothing changed.
+    VEC8_PRINTF(2, 3)
+    std::ptrdiff_t appendf(const char* format, ...) noexcept {
+        va_list args;
+        va_start(args, format);
+        const std::ptrdiff_t appended = vappendf(format, args);
+        va_end(args);
+        return appended;
+    }
+    VEC8_PRINTF(2, 0)
+    std::ptrdiff_t vappendf(const char* format, va_list args) noexcept {
+        Vec8_t cur = rec_;
+        const std::ptrdiff_t appended = inplace::vappendf(&cur, format, args);
+        rec_ = cur;
+        return appended;
     }
 
     // Appends what `fd` reads, until end of file or `limit` bytes: the number

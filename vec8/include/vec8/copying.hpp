@@ -54,6 +54,8 @@ using vec8::end;
 using vec8::front;
 using vec8::get;
 using vec8::Vec8_t;
+using vec8::write_fd;
+using vec8::write_fd_from;
 #ifdef VEC8_HAS_SPAN
 using vec8::view;
 #endif

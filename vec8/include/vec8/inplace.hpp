@@ -7,6 +7,7 @@
 //   add_back       append one byte; a full vector doubles its storage in place
 //   append         append n bytes from a buffer (which may lie in the vector)
 //   append_fd      append what a file descriptor reads
+//   appendf        append printf-formatted bytes (vappendf: from a va_list)
 //   reserve        make room for at least n elements; never shrinks
 //   reserve_exact  make the capacity exactly n when it is less
 //   resize         set the size; new elements read 0, vacated slots become 0
@@ -35,6 +36,8 @@
 #ifndef VEC8_INPLACE_HPP
 #define VEC8_INPLACE_HPP
 
+#include <cstdarg>
+
 #include <vec8/vec8.hpp>
 
 #ifdef VEC8_HAS_CXX17 // else <vec8/vec8.hpp> has stopped with its message
@@ -51,6 +54,8 @@ using vec8::end;
 using vec8::front;
 using vec8::get;
 using vec8::Vec8_t;
+using vec8::write_fd;
+using vec8::write_fd_from;
 #ifdef VEC8_HAS_SPAN
 using vec8::view;
 #endif
@@ -86,6 +91,22 @@ inline Vec8_t append(Vec8_t* vec, std::span<B, E> bytes) noexcept {
 // appended, or -1 with errno (the size then as before). POSIX only.
 inline std::ptrdiff_t append_fd(Vec8_t* vec, int fd, std::size_t limit) noexcept {
     return vec8_inplace_append_fd(vec, fd, limit);
+}
+
+// Appends printf-formatted bytes (no NUL), growing at most once: the number
+// appended, or -1 with errno (ENOMEM, EOVERFLOW, EILSEQ, EINVAL) and the
+// vector unchanged.
+VEC8_PRINTF(2, 3)
+inline std::ptrdiff_t appendf(Vec8_t* vec, const char* format, ...) noexcept {
+    va_list args;
+    va_start(args, format);
+    const std::ptrdiff_t appended = vec8_inplace_vappendf(vec, format, args);
+    va_end(args);
+    return appended;
+}
+VEC8_PRINTF(2, 0)
+inline std::ptrdiff_t vappendf(Vec8_t* vec, const char* format, va_list args) noexcept {
+    return vec8_inplace_vappendf(vec, format, args);
 }
 
 // Makes the capacity at least `n` (on the doubling sequence); never shrinks.

@@ -8,7 +8,8 @@
  *
  * Contents
  *   Vec8_t                       the vector record: storage, size, capacity
- *   vec8_allocator               where the storage comes from (one per process)
+ *   vec8_allocator               where the storage comes from (one per process):
+ *                                vec8_set_allocator, vec8_save_allocator
  *   In place (capacity 1024, 2048, ...; the caller's storage is reallocated):
  *   vec8_inplace_create          new vector: 1024 zero-filled bytes, size 0
  *   vec8_inplace_add_back        append one byte
@@ -96,6 +97,7 @@
 // for typedef, <cstddef> for <stddef.h>, bool for int) do not apply to it.
 // NOLINTBEGIN(modernize-use-using,modernize-deprecated-headers,readability-implicit-bool-conversion)
 #include <errno.h>
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -146,6 +148,16 @@ extern "C" {
 #define VEC8_NODISCARD
 #endif
 
+// VEC8_PRINTF(f, a) marks a function whose argument f is a printf format
+// and whose arguments from a on are its values (0 for a va_list), so that
+// -Wformat checks the callers.
+#if defined(__GNUC__)
+#define VEC8_PRINTF(format_index, first_value)                                                     \
+    __attribute__((format(printf, format_index, first_value)))
+#else
+#define VEC8_PRINTF(format_index, first_value)
+#endif
+
 #if defined(__GNUC__)
 #define VEC8_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
 #else
@@ -177,8 +189,20 @@ typedef struct vec8_allocator {
 // each block must go back to the allocator it came from.
 VEC8_API void vec8_set_allocator(const vec8_allocator* allocator) VEC8_NOEXCEPT;
 
-// The current allocator (the default one when none was set). Never NULL.
+// The current allocator (the default one when none was set). Never NULL. The
+// pointer names the library's own copy, which the next vec8_set_allocator
+// overwrites: to save an allocator and restore it later, use
+// vec8_save_allocator, not this pointer.
 VEC8_API const vec8_allocator* vec8_get_allocator(void) VEC8_NOEXCEPT;
+
+// Copies the current allocator into *saved (a null `saved` is ignored), for
+// vec8_set_allocator to make current again later:
+//     vec8_allocator saved;
+//     vec8_save_allocator(&saved);
+//     vec8_set_allocator(&mine);
+//     ...
+//     vec8_set_allocator(&saved); /* the one before, the default included */
+VEC8_API void vec8_save_allocator(vec8_allocator* saved) VEC8_NOEXCEPT;
 
 // ---- Out-of-line parts of the inline functions below (not for direct use) ---
 
@@ -313,12 +337,13 @@ VEC8_INLINE Vec8_t vec8_inplace_create(const Vec8_t* from) VEC8_NOEXCEPT {
 // `arr` if that fails; a size above the capacity is grown past, the claimed
 // bytes reading 0.
 VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
+    Vec8_t cur;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
     // A copy: the byte stored through arr could, for all the compiler knows,
     // land in *vec, and fields read back from *vec would be loaded again.
-    Vec8_t cur = *vec;
+    cur = *vec;
     if (vec8_push(&cur, value, vec8_inplace_room_for_one) == 1) {
         vec->size = cur.size;
     } else {
@@ -335,10 +360,11 @@ VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEP
 // size tells. Storage for a record without it, and a size above the capacity,
 // as add_back.
 VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_inplace_appended(vec8_fields(vec), bytes, n);
+    out = vec8_inplace_appended(vec8_fields(vec), bytes, n);
     *vec = vec8_fields(&out.vec);
     return *vec;
 }
@@ -356,16 +382,38 @@ VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const void* bytes, size_t n)
 // Invalidates pointers into `arr` when it grows.
 VEC8_API ptrdiff_t vec8_inplace_append_fd(Vec8_t* vec, int fd, size_t limit) VEC8_NOEXCEPT;
 
+// Appends the bytes printf formatting of `format` and its values makes,
+// without the terminating NUL, and returns their number. At most one growth:
+// the bytes are formatted into the spare room; when they do not fit there,
+// the vector grows once, on the doubling sequence, to hold the count
+// vsnprintf reported (plus the NUL, which lands past the size) and the bytes
+// are formatted again. -1, with the vector as it was (size, capacity, storage
+// and every held byte; the spare room may have been written): ENOMEM, a
+// growth that cannot allocate; EOVERFLOW or EILSEQ, as vsnprintf reports
+// them (more than INT_MAX bytes, a character the locale cannot convert);
+// EINVAL, a null `vec` or `format`. No temporary buffer and no second
+// allocation. O(bytes formatted), plus the reallocation. Invalidates
+// pointers into `arr` when it grows.
+VEC8_PRINTF(2, 3)
+VEC8_API ptrdiff_t vec8_inplace_appendf(Vec8_t* vec, const char* format, ...) VEC8_NOEXCEPT;
+
+// vec8_inplace_appendf with the values in a va_list, which it reads once or,
+// after a growth, twice through a copy (va_copy); the caller ends `args`.
+VEC8_PRINTF(2, 0)
+VEC8_API ptrdiff_t vec8_inplace_vappendf(Vec8_t* vec, const char* format,
+                                         va_list args) VEC8_NOEXCEPT;
+
 // Makes the capacity at least `n` (never shrinks) and returns a copy of *vec:
 // at most one reallocation, to the least capacity of the sequence that holds
 // n. The added bytes are not cleared. A record without storage obtains
 // zero-filled storage of its capacity, or more if that is below n. n = 0, or
 // an allocation that fails, changes nothing. O(1).
 VEC8_INLINE Vec8_t vec8_inplace_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_inplace_reserved(vec8_fields(vec), n, 0);
+    out = vec8_inplace_reserved(vec8_fields(vec), n, 0);
     *vec = vec8_fields(&out.vec);
     return *vec;
 }
@@ -377,10 +425,11 @@ VEC8_INLINE Vec8_t vec8_inplace_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
 // without storage obtains zero-filled storage of its capacity, or of n if
 // that is more. O(1) plus the reallocation.
 VEC8_INLINE Vec8_t vec8_inplace_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_inplace_reserved(vec8_fields(vec), n, 1);
+    out = vec8_inplace_reserved(vec8_fields(vec), n, 1);
     *vec = vec8_fields(&out.vec);
     return *vec;
 }
@@ -390,10 +439,11 @@ VEC8_INLINE Vec8_t vec8_inplace_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCE
 // record without storage only gets the size). O(|n - size|), plus at most one
 // reallocation. A growth that cannot allocate changes nothing.
 VEC8_INLINE Vec8_t vec8_inplace_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_inplace_resized(vec8_fields(vec), n);
+    out = vec8_inplace_resized(vec8_fields(vec), n);
     *vec = vec8_fields(&out.vec);
     return *vec;
 }
@@ -406,10 +456,11 @@ VEC8_INLINE Vec8_t vec8_inplace_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
 // cannot allocate. n = 0 with a valid index returns `vec`.
 VEC8_INLINE Vec8_t* vec8_inplace_insert(Vec8_t* vec, int32_t index, const void* bytes,
                                         size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL || index < 0) {
         return VEC8_NULL;
     }
-    const vec8_outcome out = vec8_inplace_inserted(vec8_fields(vec), (size_t)index, bytes, n);
+    out = vec8_inplace_inserted(vec8_fields(vec), (size_t)index, bytes, n);
     if (!out.done) {
         return VEC8_NULL;
     }
@@ -422,10 +473,11 @@ VEC8_INLINE Vec8_t* vec8_inplace_insert(Vec8_t* vec, int32_t index, const void* 
 // keep their values. Never grows; a record without storage, or a failed
 // reallocation, is left as it is. O(1) to O(size).
 VEC8_INLINE Vec8_t vec8_inplace_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_inplace_shrunk(vec8_fields(vec));
+    out = vec8_inplace_shrunk(vec8_fields(vec));
     *vec = vec8_fields(&out.vec);
     return *vec;
 }
@@ -589,10 +641,11 @@ VEC8_INLINE Vec8_t vec8_copying_create(const Vec8_t* from) VEC8_NOEXCEPT {
 // A record without storage obtains zero-filled storage of its capacity first,
 // in the returned record, as a growth would.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
+    Vec8_t cur;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    Vec8_t cur = *vec;
+    cur = *vec;
     // In its own storage, the byte counts in *vec too; a growth hands back a
     // new record and leaves *vec describing the old storage.
     if (vec8_push(&cur, value, vec8_copying_room_for_one) == 1) {
@@ -609,10 +662,11 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t valu
 // *vec: a null `bytes` with n > 0, or a size + n that does not fit in size_t.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_append(Vec8_t* vec, const void* bytes,
                                                       size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_copying_appended(vec8_fields(vec), bytes, n);
+    out = vec8_copying_appended(vec8_fields(vec), bytes, n);
     // Same storage: the bytes went in place (or nothing changed), and the
     // caller's record follows; a growth leaves it as it was.
     if (out.vec.arr == vec->arr) {
@@ -627,10 +681,11 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_append(Vec8_t* vec, const void* b
 // not updated. A record without storage obtains zero-filled storage of its
 // capacity, or more if that is below n. n = 0 changes nothing.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_copying_reserved(vec8_fields(vec), n, 0);
+    out = vec8_copying_reserved(vec8_fields(vec), n, 0);
     return vec8_fields(&out.vec);
 }
 
@@ -640,10 +695,11 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve(Vec8_t* vec, size_t n) VE
 // n = 0 changes nothing; a failed allocation returns a copy of *vec (the
 // reporting form prints its line). O(size).
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_copying_reserved(vec8_fields(vec), n, 1);
+    out = vec8_copying_reserved(vec8_fields(vec), n, 1);
     return vec8_fields(&out.vec);
 }
 
@@ -653,10 +709,11 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve_exact(Vec8_t* vec, size_t
 // without storage, or a failed allocation (silent in both forms: it is not a
 // growth), gives a copy of *vec.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_copying_shrunk(vec8_fields(vec));
+    out = vec8_copying_shrunk(vec8_fields(vec));
     return vec8_fields(&out.vec);
 }
 
@@ -765,6 +822,27 @@ VEC8_API Vec8_t vec8_adopt(void* block, size_t size, size_t capacity) VEC8_NOEXC
 // storage); so is the result for a null `vec`. The block does not move:
 // pointers into it stay valid, now into the caller's block. O(1).
 VEC8_API void* vec8_detach(Vec8_t* vec) VEC8_NOEXCEPT;
+
+// Writes the held bytes, positions *offset to min(size, capacity) - 1, to
+// `fd`, advancing *offset past each byte as it is written, and retries
+// partial writes and writes a signal interrupted (EINTR). Returns the number
+// of bytes this call wrote, which is all that were left; or -1 with errno
+// from write (EAGAIN on a descriptor that would block, EPIPE, ENOSPC, ...),
+// and *offset then tells how many bytes went out before the error: call
+// again with the same offset to carry on. EINVAL for a null `vec` or
+// `offset`, or an *offset past the held bytes. A vector without storage or
+// elements writes nothing and returns 0. Never changes the vector. POSIX
+// only. O(size).
+VEC8_API ptrdiff_t vec8_write_fd_from(const Vec8_t* vec, int fd, size_t* offset) VEC8_NOEXCEPT;
+
+// Writes every held byte to `fd` (vec8_write_fd_from from offset 0): the
+// number written, min(size, capacity), or -1 with errno. On an error the count
+// already written is not reported here: a caller that needs it, to carry on
+// or to report it, calls vec8_write_fd_from. O(size).
+VEC8_INLINE ptrdiff_t vec8_write_fd(const Vec8_t* vec, int fd) VEC8_NOEXCEPT {
+    size_t offset = 0;
+    return vec8_write_fd_from(vec, fd, &offset);
+}
 
 // The room after the elements, for a producer to write into before
 // vec8_commit: its first byte, with its length (capacity - size) in *count

@@ -13,8 +13,10 @@
 //   spare/commit  write into the room after the elements (spare: C++20)
 //   adopt/detach  take over a block; hand the storage over
 //   bytes         the storage as unsigned char
+//   write_fd      write the held bytes to a file descriptor (write_fd_from:
+//                 from an offset, which tells the count written on an error)
 //   byte_like     the byte types whose spans append and insert take (C++20)
-//   set_allocator/get_allocator  where the storage comes from
+//   set_allocator/get_allocator/save_allocator  where the storage comes from
 //
 // Two growth editions share this record and these functions:
 //   <vec8/inplace.hpp>  starts at 1024 bytes, doubles the caller's storage by
@@ -78,9 +80,19 @@ inline void set_allocator(const allocator* a) noexcept {
     vec8_set_allocator(a);
 }
 
-// The current allocator; never null.
+// The current allocator; never null. The library's own copy, overwritten by
+// the next set_allocator: save_allocator() is the one to save and restore.
 inline const allocator* get_allocator() noexcept {
     return vec8_get_allocator();
+}
+
+// A copy of the current allocator, for set_allocator(&saved) to restore:
+//   const vec8::allocator saved = vec8::save_allocator();
+//   vec8::set_allocator(&mine); ...; vec8::set_allocator(&saved);
+inline allocator save_allocator() noexcept {
+    allocator saved{};
+    vec8_save_allocator(&saved);
+    return saved;
 }
 
 // Releases the storage (if any) and sets `arr` to null; size and capacity
@@ -148,6 +160,16 @@ inline void* detach(Vec8_t* vec) noexcept {
 // The storage as unsigned bytes; null for a null `vec` or no storage.
 inline unsigned char* bytes(const Vec8_t* vec) noexcept {
     return vec8_bytes(vec);
+}
+
+// Writes every held byte to `fd`, retrying partial writes and EINTR: the
+// number written, or -1 with errno (write_fd_from reports the count written
+// before an error, and carries on from it). POSIX only.
+inline std::ptrdiff_t write_fd(const Vec8_t* vec, int fd) noexcept {
+    return vec8_write_fd(vec, fd);
+}
+inline std::ptrdiff_t write_fd_from(const Vec8_t* vec, int fd, std::size_t* offset) noexcept {
+    return vec8_write_fd_from(vec, fd, offset);
 }
 
 // Adds `count` bytes written into the spare room to the size; false, changing
