@@ -868,6 +868,74 @@ inline std::optional<Read> append_fd(Vec* vec, const std::int8_t* data, std::siz
     return Read{static_cast<std::ptrdiff_t>(got), 0};
 }
 
+// appendf(vec, format, ...), in place, of a format that makes `text`: the
+// text goes into the room with a NUL after it when both fit; else the room
+// gets as much of the text as fits before a NUL (vsnprintf truncates), and
+// the vector grows once to hold the text and the NUL, which are then
+// written. On ENOMEM the size and storage are as before (the room keeps the
+// truncated text). None when outside the contract.
+inline std::optional<Read> appendf(Vec* vec, const std::vector<std::int8_t>& text,
+                                   const Allocator& alloc) {
+    if (vec == nullptr) {
+        return Read{-1, EINVAL};
+    }
+    Fields& f = vec->fields;
+    const std::size_t n = text.size();
+    const bool room = f.storage && f.size < f.capacity;
+    if (room && f.capacity > vec->real()) {
+        return std::nullopt;
+    }
+    const std::size_t space = room ? f.capacity - f.size : 0;
+    if (space > 0) {
+        const std::size_t part = std::min(n, space - 1);
+        for (std::size_t i = 0; i < part; ++i) {
+            vec->store(f.size + i, text[i]);
+        }
+        vec->store(f.size + part, 0);
+        if (n < space) {
+            f.size += n;
+            return Read{static_cast<std::ptrdiff_t>(n), 0};
+        }
+    }
+    const auto capacity =
+        f.size > SIZE_MAX - (n + 1) ? std::nullopt : room_for(Edition::inplace, f, f.size + n + 1);
+    if (!capacity) {
+        return Read{-1, ENOMEM};
+    }
+    const Grant grant = alloc.decide(*capacity);
+    if (grant == Grant::no) {
+        return Read{-1, ENOMEM};
+    }
+    if (grant == Grant::outside || !regrowable(Edition::inplace, *vec, *capacity, alloc)) {
+        return std::nullopt;
+    }
+    if (!regrow(Edition::inplace, vec, *capacity, true, alloc)) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        vec->store(f.size + i, text[i]);
+    }
+    vec->store(f.size + n, 0);
+    f.size += n;
+    return Read{static_cast<std::ptrdiff_t>(n), 0};
+}
+
+// write_fd(vec, fd) in either edition: the number of bytes written, every
+// readable one (-1 with EINVAL for a null address, 0 without storage). None
+// when the readable bytes are not all there.
+inline std::optional<Read> write_fd(const Vec* vec) {
+    if (vec == nullptr) {
+        return Read{-1, EINVAL};
+    }
+    if (!vec->fields.storage) {
+        return Read{0, 0};
+    }
+    if (vec->readable() > vec->real()) {
+        return std::nullopt;
+    }
+    return Read{static_cast<std::ptrdiff_t>(vec->readable()), 0};
+}
+
 // What get(vec, index) answers: the element, or nothing (`found` unset).
 // `outside` when the call is outside the contract, or reads a byte whose
 // value the model does not know.

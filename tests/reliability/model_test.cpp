@@ -82,14 +82,14 @@ template <class E> void agrees_with_model() {
             (!E::removal &&
              (kind == Kind::erase_one || kind == Kind::erase_range || kind == Kind::clear)) ||
             (!E::editing && (kind == Kind::insert || kind == Kind::resize)) ||
-            (!E::reading && kind == Kind::append_fd)) {
+            (!E::reading && (kind == Kind::append_fd || kind == Kind::appendf))) {
             continue;
         }
         EXPECT_NE(t.by_kind[k], 0U) << kind_name(kind) << "; seed " << s;
-        const bool allocates = kind == Kind::add_back || kind == Kind::append ||
-                               kind == Kind::insert || kind == Kind::reserve ||
-                               kind == Kind::resize || kind == Kind::shrink_to_fit ||
-                               kind == Kind::reserve_exact || kind == Kind::append_fd;
+        const bool allocates =
+            kind == Kind::add_back || kind == Kind::append || kind == Kind::insert ||
+            kind == Kind::reserve || kind == Kind::resize || kind == Kind::shrink_to_fit ||
+            kind == Kind::reserve_exact || kind == Kind::append_fd || kind == Kind::appendf;
         if (allocates) {
             EXPECT_NE(t.by_kind_refused[k], 0U) << kind_name(kind) << "; seed " << s;
             EXPECT_NE(t.by_kind_grown[k], 0U) << kind_name(kind) << "; seed " << s;
@@ -260,6 +260,19 @@ struct AppendFdStopsWhenFull : Inplace {
     }
 };
 
+// An appendf that counts the NUL as appended.
+struct AppendfKeepsTheNul : Inplace {
+    template <class... Values>
+    static std::ptrdiff_t appendf(vec8::Vec8_t* vec, const char* format, Values... values) {
+        const std::ptrdiff_t got = Inplace::appendf(vec, format, values...);
+        if (got >= 0 && vec->size < vec->capacity) {
+            ++vec->size;
+            return got + 1;
+        }
+        return got;
+    }
+};
+
 // `operation`, when given, is the kind of operation the fault must be caught
 // at: the check right after the faulty call, not some later one.
 template <class E> void is_caught(const char* operation = nullptr) {
@@ -284,6 +297,7 @@ TEST(Model, CatchesPlantedFaults) {
     is_caught<ReserveIgnoresNullStorage>("reserve");
     is_caught<ReserveExactRoundsUp>("reserve_exact");
     is_caught<AppendFdStopsWhenFull>("append_fd");
+    is_caught<AppendfKeepsTheNul>("appendf");
 }
 
 } // namespace
