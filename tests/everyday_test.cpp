@@ -407,6 +407,10 @@ const FormatCase format_cases[] = {
     {"needs the NUL's byte too", {true, 3, 16}, 13, 1, 32},
     {"grows once, far", {true, 3, 16}, 5000, 1, 8192},
     {"no storage", {false, 0, 0}, 20, 1, 1024},
+    // A room of 256 bytes or more is formatted into directly.
+    {"fits a large room", {true, 3, 300}, 296, 0, 300},
+    {"a large room but for the NUL", {true, 3, 300}, 297, 1, 600},
+    {"longer than a large room", {true, 3, 300}, 4000, 1, 4800},
 };
 
 TEST(AppendF, FormatsIntoTheRoomAndGrowsAtMostOnce) {

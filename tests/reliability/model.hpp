@@ -868,11 +868,14 @@ inline std::optional<Read> append_fd(Vec* vec, const std::int8_t* data, std::siz
     return Read{static_cast<std::ptrdiff_t>(got), 0};
 }
 
+// The stack probe of appendf: a room below this size is not formatted into.
+inline constexpr std::size_t appendf_probe = 256;
+
 // appendf(vec, format, ...), in place, of a format that makes `text`: the
-// text goes into the room with a NUL after it when both fit; else the room
-// gets as much of the text as fits before a NUL (vsnprintf truncates), and
-// the vector grows once to hold the text and the NUL, which are then
-// written. On ENOMEM the size and storage are as before (the room keeps the
+// text goes into the room with a NUL after it when both fit; else a room of
+// at least appendf_probe bytes gets as much of the text as fits before a NUL
+// (vsnprintf truncates), and the vector grows once to hold the text and the
+// NUL, which are then written. On ENOMEM the size and storage are as before (the room keeps the
 // truncated text). None when outside the contract.
 inline std::optional<Read> appendf(Vec* vec, const std::vector<std::int8_t>& text,
                                    const Allocator& alloc) {
@@ -886,7 +889,17 @@ inline std::optional<Read> appendf(Vec* vec, const std::vector<std::int8_t>& tex
         return std::nullopt;
     }
     const std::size_t space = room ? f.capacity - f.size : 0;
-    if (space > 0) {
+    // A room below the probe's size is not written before a growth: the
+    // text goes to a probe on the stack first.
+    if (space > 0 && space < appendf_probe && n < space) {
+        for (std::size_t i = 0; i < n; ++i) {
+            vec->store(f.size + i, text[i]);
+        }
+        vec->store(f.size + n, 0);
+        f.size += n;
+        return Read{static_cast<std::ptrdiff_t>(n), 0};
+    }
+    if (space >= appendf_probe) {
         const std::size_t part = std::min(n, space - 1);
         for (std::size_t i = 0; i < part; ++i) {
             vec->store(f.size + i, text[i]);

@@ -23,6 +23,9 @@ using vec8::growth::elem_t;
 
 constexpr std::size_t initial_capacity = 1024;
 
+// appendf formats a line into the stack first when the room is smaller.
+constexpr std::size_t appendf_probe = 256;
+
 // The result of an operation: the record afterwards and whether it did what
 // was asked.
 constexpr vec8_outcome done(const Vec8_t& vec) noexcept {
@@ -298,11 +301,18 @@ std::ptrdiff_t vec8_inplace_vappendf(Vec8_t* vec, const char* format, va_list ar
     }
     Vec8_t cur = *vec;
     std::size_t room = 0;
-    auto* const spare = reinterpret_cast<char*>(vec8_spare(&cur, &room));
+    char* const spare = reinterpret_cast<char*>(vec8_spare(&cur, &room));
+    // A room below the probe's size formats into the probe instead: the C
+    // library's vsnprintf runs two to three times slower when its output
+    // does not fit (measured with glibc 2.36, perf/format_perf.cpp), and a
+    // line that did not fit would then be formatted twice.
+    char probe[appendf_probe];
+    const bool direct = room >= sizeof probe;
     // The values are read a second time after a growth: from a copy.
     va_list again;
     va_copy(again, args);
-    const int formatted = std::vsnprintf(spare, room, format, args);
+    const int formatted =
+        std::vsnprintf(direct ? spare : probe, direct ? room : sizeof probe, format, args);
     if (formatted < 0) {
         va_end(again);
         return -1; // errno as vsnprintf set it
@@ -315,7 +325,12 @@ std::ptrdiff_t vec8_inplace_vappendf(Vec8_t* vec, const char* format, va_list ar
             errno = ENOMEM;
             return -1;
         }
-        (void)std::vsnprintf(reinterpret_cast<char*>(cur.arr + cur.size), n + 1, format, again);
+    }
+    char* const into = reinterpret_cast<char*>(cur.arr + cur.size);
+    if (!direct && n < sizeof probe) {
+        std::memcpy(into, probe, n + 1);
+    } else if (n >= room) {
+        (void)std::vsnprintf(into, n + 1, format, again);
     }
     va_end(again);
     cur.size += n;

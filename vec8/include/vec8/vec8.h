@@ -384,16 +384,17 @@ VEC8_API ptrdiff_t vec8_inplace_append_fd(Vec8_t* vec, int fd, size_t limit) VEC
 
 // Appends the bytes printf formatting of `format` and its values makes,
 // without the terminating NUL, and returns their number. At most one growth:
-// the bytes are formatted into the spare room; when they do not fit there,
-// the vector grows once, on the doubling sequence, to hold the count
-// vsnprintf reported (plus the NUL, which lands past the size) and the bytes
-// are formatted again. -1, with the vector as it was (size, capacity, storage
-// and every held byte; the spare room may have been written): ENOMEM, a
-// growth that cannot allocate; EOVERFLOW or EILSEQ, as vsnprintf reports
-// them (more than INT_MAX bytes, a character the locale cannot convert);
-// EINVAL, a null `vec` or `format`. No temporary buffer and no second
-// allocation. O(bytes formatted), plus the reallocation. Invalidates
-// pointers into `arr` when it grows.
+// the bytes are formatted into the spare room (a room below 256 bytes: into
+// 256 bytes of stack, then copied); when they do not fit there, the vector
+// grows once, on the doubling sequence, to hold the count vsnprintf reported
+// plus the NUL, which lands past the size, and the bytes are formatted again
+// (or, from the stack, copied). -1, with the vector as it was (size,
+// capacity, storage and every held byte; the spare room may have been
+// written): ENOMEM, a growth that cannot allocate; EOVERFLOW or EILSEQ, as
+// vsnprintf reports them (more than INT_MAX bytes, a character the locale
+// cannot convert); EINVAL, a null `vec` or `format`. No allocation but the
+// growth. O(bytes formatted), plus the reallocation. Invalidates pointers
+// into `arr` when it grows.
 VEC8_PRINTF(2, 3)
 VEC8_API ptrdiff_t vec8_inplace_appendf(Vec8_t* vec, const char* format, ...) VEC8_NOEXCEPT;
 
