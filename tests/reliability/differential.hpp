@@ -1237,10 +1237,11 @@ private:
         const int width = static_cast<int>(op.count);
         const auto c = static_cast<unsigned char>(op.value);
         const unsigned number = op.offset.raw;
-        const int length = std::snprintf(nullptr, 0, "%c%0*u", c, width, number);
-        std::vector<char> formatted(static_cast<std::size_t>(length) + 1);
-        std::snprintf(formatted.data(), formatted.size(), "%c%0*u", c, width, number);
-        const std::vector<std::int8_t> text(formatted.begin(), formatted.end() - 1);
+        // Room for the character, the widest number and the NUL.
+        std::vector<char> formatted(op.count + 16);
+        const int length =
+            std::snprintf(formatted.data(), formatted.size(), "%c%0*u", c, width, number);
+        const std::vector<std::int8_t> text(formatted.begin(), formatted.begin() + length);
         const auto want = model::appendf(mine, text, alloc_);
         if (!want) {
             ++tally_.skipped;
