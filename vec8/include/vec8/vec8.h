@@ -15,6 +15,7 @@
  *   vec8_inplace_add_back        append one byte
  *   vec8_inplace_append          append n bytes (which may lie in the vector)
  *   vec8_inplace_append_fd       append what a file descriptor reads
+ *   vec8_inplace_appendf         append printf-formatted bytes (vappendf: va_list)
  *   vec8_inplace_reserve         make room for at least n elements
  *   vec8_inplace_reserve_exact   make the capacity exactly n when it is less
  *   vec8_inplace_resize          set the size; new elements read 0
@@ -23,6 +24,10 @@
  *   vec8_inplace_erase           remove one element
  *   vec8_inplace_erase_range     remove the positions [start, end)
  *   vec8_inplace_clear           zero every held element, size 0
+ *   vec8_inplace_try_*           the growing operations and erase as 0 or -1
+ *                                with errno (add_back, append, reserve,
+ *                                reserve_exact, resize, insert, erase,
+ *                                erase_range), size_t positions
  *   Copying (capacity 4, 8, ...; a full vector is replaced by a new one):
  *   vec8_copying_create          new vector: 4 zero-filled bytes, size 0
  *   vec8_copying_add_back        append one byte
@@ -30,11 +35,15 @@
  *   vec8_copying_reserve         make room for at least n elements
  *   vec8_copying_reserve_exact   make the capacity exactly n when it is less
  *   vec8_copying_shrink_to_fit   move the elements into the least storage
+ *   vec8_copying_try_*           add_back, append, reserve, reserve_exact as 0
+ *                                or -1 with errno, reassigning *vec themselves
  *   Both editions:
  *   vec8_destroy                 release a vector's storage
  *   vec8_adopt, vec8_detach      take over a block; hand the storage over
  *   vec8_spare, vec8_commit      write into the room after the elements
  *   vec8_bytes                   the storage as unsigned char
+ *   vec8_write_fd                write the held bytes to a file descriptor
+ *                                (vec8_write_fd_from: from an offset)
  *   vec8_at, vec8_get            element at an index
  *   vec8_front, vec8_back        first and last element
  *   vec8_begin, vec8_end         first and last position
