@@ -790,8 +790,13 @@ private:
             run_detach(op, real, mine);
             break;
         case Kind::append_fd:
+        case Kind::appendf:
             if constexpr (E::reading) {
-                run_append_fd(op, real, mine);
+                if (op.kind == Kind::appendf) {
+                    run_appendf(op, real, mine);
+                } else {
+                    run_append_fd(op, real, mine);
+                }
             } else {
                 ++tally_.skipped;
                 return;
@@ -800,14 +805,6 @@ private:
         case Kind::allocator:
             run_allocator(op);
             return;
-        case Kind::appendf:
-            if constexpr (E::reading) {
-                run_appendf(op, real, mine);
-            } else {
-                ++tally_.skipped;
-                return;
-            }
-            break;
         case Kind::write_fd:
             run_write_fd(op, real, mine);
             return;

@@ -51,6 +51,13 @@ void c_release(void* block, std::size_t /*size*/, void* /*context*/) noexcept {
 
 constexpr vec8_allocator c_library{c_allocate, c_allocate_zeroed, c_reallocate, c_release, nullptr};
 
+// True for a copy of the C library's allocator (vec8_save_allocator's).
+constexpr bool is_c_library(const vec8_allocator& a) noexcept {
+    return a.allocate == c_library.allocate && a.allocate_zeroed == c_library.allocate_zeroed &&
+           a.reallocate == c_library.reallocate && a.release == c_library.release &&
+           a.context == nullptr;
+}
+
 // The process's allocator: the C library's, or a copy of the one set. Plain
 // statics, constant-initialised, so that a C program needs no C++ runtime.
 vec8_allocator chosen{};
@@ -61,13 +68,8 @@ const vec8_allocator* current = &c_library;
 extern "C" {
 
 void vec8_set_allocator(const vec8_allocator* allocator) noexcept {
-    if (allocator == nullptr) {
-        current = &c_library;
-    } else if (allocator->allocate == c_library.allocate &&
-               allocator->allocate_zeroed == c_library.allocate_zeroed &&
-               allocator->reallocate == c_library.reallocate &&
-               allocator->release == c_library.release && allocator->context == nullptr) {
-        // A saved copy of the default: the default itself again.
+    // Null, or a saved copy of the default: the default itself again.
+    if (allocator == nullptr || is_c_library(*allocator)) {
         current = &c_library;
     } else if (allocator->allocate != nullptr && allocator->release != nullptr) {
         chosen = *allocator;

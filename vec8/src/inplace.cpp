@@ -311,8 +311,12 @@ std::ptrdiff_t vec8_inplace_vappendf(Vec8_t* vec, const char* format, va_list ar
     // The values are read a second time after a growth: from a copy.
     va_list again;
     va_copy(again, args);
-    const int formatted =
-        std::vsnprintf(direct ? spare : probe, direct ? room : sizeof probe, format, args);
+    // The analyzer loses va_start of vec8_inplace_appendf across the call,
+    // as x86-64's va_list is an array handed on as a pointer.
+    char* const first = direct ? spare : probe;
+    const std::size_t length = direct ? room : sizeof probe;
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
+    const int formatted = std::vsnprintf(first, length, format, args);
     if (formatted < 0) {
         va_end(again);
         return -1; // errno as vsnprintf set it

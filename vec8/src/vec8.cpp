@@ -102,7 +102,7 @@ std::ptrdiff_t vec8_write_fd_from(const Vec8_t* vec, int fd, std::size_t* offset
     const std::size_t first = *offset;
     while (*offset < held) {
         const std::size_t left = held - *offset;
-        const std::size_t most = static_cast<std::size_t>(SSIZE_MAX);
+        constexpr auto most = static_cast<std::size_t>(SSIZE_MAX);
         const ssize_t wrote = write(fd, vec->arr + *offset, left < most ? left : most);
         if (wrote < 0) {
             if (errno == EINTR) {

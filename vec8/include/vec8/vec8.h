@@ -276,10 +276,21 @@ VEC8_INLINE int vec8_refused(int code) VEC8_NOEXCEPT {
     return -1;
 }
 
-// The result of a try_ function whose growth by `n` elements of *vec failed:
-// -1 with EOVERFLOW when size + n does not fit in size_t, else ENOMEM.
-VEC8_INLINE int vec8_growth_failed(const Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    return vec8_refused(n > SIZE_MAX - vec->size ? EOVERFLOW : ENOMEM);
+// The errno of a failed growth by `n` elements of *vec: EOVERFLOW when
+// size + n does not fit in size_t, else ENOMEM.
+VEC8_INLINE int vec8_growth_code(const Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    return n > SIZE_MAX - vec->size ? EOVERFLOW : ENOMEM;
+}
+
+// The end of a try_ form after its operation: 0 with *vec the record of
+// `out` when the operation did what was asked, else -1 with errno `code` and
+// *vec as it was.
+VEC8_INLINE int vec8_tried(Vec8_t* vec, const vec8_outcome* out, int code) VEC8_NOEXCEPT {
+    if (!out->done) {
+        return vec8_refused(code);
+    }
+    *vec = vec8_fields(&out->vec);
+    return 0;
 }
 
 // The fast path of both add_backs: true when one more element can be stored at
@@ -536,7 +547,7 @@ VEC8_INLINE int vec8_inplace_try_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCE
     cur = *vec;
     pushed = vec8_push(&cur, value, vec8_inplace_room_for_one);
     *vec = cur;
-    return pushed != 0 ? 0 : vec8_growth_failed(vec, 1);
+    return pushed != 0 ? 0 : vec8_refused(vec8_growth_code(vec, 1));
 }
 
 // vec8_inplace_append, tested (n = 0 is 0 and changes nothing).
@@ -546,11 +557,7 @@ VEC8_INLINE int vec8_inplace_try_append(Vec8_t* vec, const void* bytes, size_t n
         return vec8_refused(EINVAL);
     }
     out = vec8_inplace_appended(vec8_fields(vec), bytes, n);
-    if (!out.done) {
-        return vec8_growth_failed(vec, n);
-    }
-    *vec = vec8_fields(&out.vec);
-    return 0;
+    return vec8_tried(vec, &out, vec8_growth_code(vec, n));
 }
 
 // vec8_inplace_reserve, tested (n = 0 is 0 and changes nothing). ENOMEM.
@@ -560,11 +567,7 @@ VEC8_INLINE int vec8_inplace_try_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
         return vec8_refused(EINVAL);
     }
     out = vec8_inplace_reserved(vec8_fields(vec), n, 0);
-    if (!out.done) {
-        return vec8_refused(ENOMEM);
-    }
-    *vec = vec8_fields(&out.vec);
-    return 0;
+    return vec8_tried(vec, &out, ENOMEM);
 }
 
 // vec8_inplace_reserve_exact, tested (n = 0 is 0 and changes nothing). ENOMEM.
@@ -574,11 +577,7 @@ VEC8_INLINE int vec8_inplace_try_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXC
         return vec8_refused(EINVAL);
     }
     out = vec8_inplace_reserved(vec8_fields(vec), n, 1);
-    if (!out.done) {
-        return vec8_refused(ENOMEM);
-    }
-    *vec = vec8_fields(&out.vec);
-    return 0;
+    return vec8_tried(vec, &out, ENOMEM);
 }
 
 // vec8_inplace_resize, tested. ENOMEM; shrinking never fails.
@@ -588,11 +587,7 @@ VEC8_INLINE int vec8_inplace_try_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
         return vec8_refused(EINVAL);
     }
     out = vec8_inplace_resized(vec8_fields(vec), n);
-    if (!out.done) {
-        return vec8_refused(ENOMEM);
-    }
-    *vec = vec8_fields(&out.vec);
-    return 0;
+    return vec8_tried(vec, &out, ENOMEM);
 }
 
 // vec8_inplace_insert at a size_t position, tested: EINVAL also for `index`
@@ -604,11 +599,7 @@ VEC8_INLINE int vec8_inplace_try_insert(Vec8_t* vec, size_t index, const void* b
         return vec8_refused(EINVAL);
     }
     out = vec8_inplace_inserted(vec8_fields(vec), index, bytes, n);
-    if (!out.done) {
-        return vec8_growth_failed(vec, n);
-    }
-    *vec = vec8_fields(&out.vec);
-    return 0;
+    return vec8_tried(vec, &out, vec8_growth_code(vec, n));
 }
 
 // vec8_inplace_erase at a size_t position, tested: EINVAL where that one
@@ -746,7 +737,7 @@ VEC8_INLINE int vec8_copying_try_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCE
     }
     cur = *vec;
     if (vec8_push(&cur, value, vec8_copying_room_for_one) == 0) {
-        return vec8_growth_failed(vec, 1);
+        return vec8_refused(vec8_growth_code(vec, 1));
     }
     *vec = cur;
     return 0;
@@ -759,11 +750,7 @@ VEC8_INLINE int vec8_copying_try_append(Vec8_t* vec, const void* bytes, size_t n
         return vec8_refused(EINVAL);
     }
     out = vec8_copying_appended(vec8_fields(vec), bytes, n);
-    if (!out.done) {
-        return vec8_growth_failed(vec, n);
-    }
-    *vec = vec8_fields(&out.vec);
-    return 0;
+    return vec8_tried(vec, &out, vec8_growth_code(vec, n));
 }
 
 // vec8_copying_reserve, tested (n = 0 is 0 and changes nothing). ENOMEM.
@@ -773,11 +760,7 @@ VEC8_INLINE int vec8_copying_try_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
         return vec8_refused(EINVAL);
     }
     out = vec8_copying_reserved(vec8_fields(vec), n, 0);
-    if (!out.done) {
-        return vec8_refused(ENOMEM);
-    }
-    *vec = vec8_fields(&out.vec);
-    return 0;
+    return vec8_tried(vec, &out, ENOMEM);
 }
 
 // vec8_copying_reserve_exact, tested (n = 0 is 0 and changes nothing). ENOMEM.
@@ -787,11 +770,7 @@ VEC8_INLINE int vec8_copying_try_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXC
         return vec8_refused(EINVAL);
     }
     out = vec8_copying_reserved(vec8_fields(vec), n, 1);
-    if (!out.done) {
-        return vec8_refused(ENOMEM);
-    }
-    *vec = vec8_fields(&out.vec);
-    return 0;
+    return vec8_tried(vec, &out, ENOMEM);
 }
 
 // ---- Both editions ----------------------------------------------------------
