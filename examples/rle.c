@@ -9,8 +9,9 @@
  * exit status 1 and nothing written, as vec8 honours the allocator's refusal.
  * The input is read straight into the vector (vec8_inplace_append_fd), with an
  * exact reserve when its size is known; the encoder writes into the output's
- * spare room, which is then committed, and the output block is detached and
- * released with free(), the program's own way. */
+ * spare room, which is then committed, and the output goes to standard output
+ * with vec8_write_fd. Bytes are read and written as unsigned (vec8_bytes),
+ * without a cast. */
 #define _POSIX_C_SOURCE 200809L
 
 #include <errno.h>
@@ -27,16 +28,19 @@
 /* The program's allocator: the C library's, refusing every block above the
  * cap its context points to. free() releases what it gives. */
 static void* capped_allocate(size_t size, void* context) {
-    return size > *(const size_t*)context ? NULL : malloc(size);
+    const size_t* cap = context;
+    return size > *cap ? NULL : malloc(size);
 }
 
 static void* capped_allocate_zeroed(size_t size, void* context) {
-    return size > *(const size_t*)context ? NULL : calloc(1, size);
+    const size_t* cap = context;
+    return size > *cap ? NULL : calloc(1, size);
 }
 
 static void* capped_reallocate(void* block, size_t old_size, size_t new_size, void* context) {
+    const size_t* cap = context;
     (void)old_size;
-    return new_size > *(const size_t*)context ? NULL : realloc(block, new_size);
+    return new_size > *cap ? NULL : realloc(block, new_size);
 }
 
 static void capped_release(void* block, size_t size, void* context) {
@@ -56,15 +60,12 @@ int main(int argc, char** argv) {
     Vec8_t in = {NULL, 0, 0};
     Vec8_t out = {NULL, 0, 0};
     size_t known = 0;
-    size_t room = 0;
-    uint8_t* spare = NULL;
-    void* block = NULL;
     size_t encoded = 0;
 
     if (argc == 3 && strcmp(argv[1], "-m") == 0) {
         const vec8_allocator capped = {capped_allocate, capped_allocate_zeroed, capped_reallocate,
                                        capped_release, &cap};
-        cap = (size_t)strtoull(argv[2], NULL, 10);
+        cap = strtoull(argv[2], NULL, 10);
         vec8_set_allocator(&capped); /* before any vector exists */
     } else if (argc != 1) {
         fprintf(stderr, "usage: vec8_rle [-m MAX_BYTES] < input > output\n");
@@ -74,8 +75,7 @@ int main(int argc, char** argv) {
     /* A regular file's size is known: one byte more, so that the read that
      * finds the end has room and needs no growth. A pipe grows by doubling. */
     known = rle_file_size(STDIN_FILENO);
-    if (known > 0 && vec8_inplace_reserve_exact(&in, known + 1).capacity < known + 1) {
-        errno = ENOMEM;
+    if (known > 0 && vec8_inplace_try_reserve_exact(&in, known + 1) != 0) {
         return fail("reading standard input");
     }
     if (vec8_inplace_append_fd(&in, STDIN_FILENO, SIZE_MAX) < 0) {
@@ -83,25 +83,24 @@ int main(int argc, char** argv) {
         return fail("reading standard input");
     }
 
-    /* The output's bound is known: exactly that, written in place. */
+    /* The output's bound is known: exactly that, written in place, into the
+     * room after the (no) elements. */
     if (in.size > SIZE_MAX / 2 ||
-        (in.size > 0 && vec8_inplace_reserve_exact(&out, 2 * in.size).capacity < 2 * in.size)) {
+        (in.size > 0 && vec8_inplace_try_reserve_exact(&out, 2 * in.size) != 0)) {
         vec8_destroy(&in);
-        errno = ENOMEM;
+        errno = in.size > SIZE_MAX / 2 ? EOVERFLOW : errno;
         return fail("encoding");
     }
-    spare = (uint8_t*)vec8_spare(&out, &room);
-    encoded = rle_encode((const uint8_t*)in.arr, in.size, spare);
-    vec8_commit(&out, encoded);
+    if (in.size > 0) {
+        encoded = rle_encode(vec8_bytes(&in), in.size, vec8_bytes(&out) + out.size);
+        vec8_commit(&out, encoded);
+    }
     vec8_destroy(&in);
 
-    /* The output is the program's from here on: a block for free(). */
-    encoded = out.size;
-    block = vec8_detach(&out);
-    if (rle_write_all(STDOUT_FILENO, block, encoded) != 0) {
-        free(block);
+    if (vec8_write_fd(&out, STDOUT_FILENO) < 0) {
+        vec8_destroy(&out);
         return fail("writing standard output");
     }
-    free(block);
+    vec8_destroy(&out);
     return 0;
 }

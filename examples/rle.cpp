@@ -41,12 +41,13 @@ int main() {
         errno = ENOMEM;
         return fail("encoding");
     }
-    std::size_t room = 0;
-    auto* const spare = reinterpret_cast<std::uint8_t*>(vec8_spare(&out.record(), &room));
-    const auto* const bytes = reinterpret_cast<const std::uint8_t*>(in.record().arr);
-    out.commit(rle_encode(bytes, in.size(), spare));
+    if (in.size() > 0) {
+        // The bytes as unsigned, and the room after the output's (no) elements.
+        unsigned char* const spare = vec8::bytes(&out.record()) + out.size();
+        out.commit(rle_encode(vec8::bytes(&in.record()), in.size(), spare));
+    }
 
-    if (rle_write_all(STDOUT_FILENO, out.record().arr, out.size()) != 0) {
+    if (out.write_fd(STDOUT_FILENO) < 0) {
         return fail("writing standard output");
     }
     return 0;

@@ -68,7 +68,7 @@ Vec8_t empty_record(const Vec8_t*) noexcept {
 }
 
 template <Vec8_t (*reserve)(Vec8_t*, std::size_t) noexcept,
-          Vec8_t (*append)(Vec8_t*, const elem_t*, std::size_t) noexcept,
+          Vec8_t (*append)(Vec8_t*, const void*, std::size_t) noexcept,
           Vec8_t (*start)(const Vec8_t*) noexcept = empty_record>
 void reserve_vec8(benchmark::State& state) {
     const std::size_t n = count_of(state);

@@ -55,7 +55,7 @@ using vec8::perf::source_for;
 // ---- Appending a buffer ----------------------------------------------------
 
 template <Vec8_t (*create)(const Vec8_t*) noexcept,
-          Vec8_t (*append)(Vec8_t*, const elem_t*, std::size_t) noexcept>
+          Vec8_t (*append)(Vec8_t*, const void*, std::size_t) noexcept>
 void one_vec8(benchmark::State& state) {
     const std::size_t n = count_of(state);
     const elem_t* src = source_for(state);
@@ -73,7 +73,7 @@ void one_vec8(benchmark::State& state) {
 }
 
 template <Vec8_t (*create)(const Vec8_t*) noexcept,
-          Vec8_t (*append)(Vec8_t*, const elem_t*, std::size_t) noexcept>
+          Vec8_t (*append)(Vec8_t*, const void*, std::size_t) noexcept>
 void chunks_vec8(benchmark::State& state) {
     const std::size_t n = count_of(state);
     const elem_t* src = source_for(state);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <vec8/vec8.hpp>
@@ -85,23 +86,65 @@ TEST(Access, HugeSizeReadsOnlyInsideStorage) {
     EXPECT_EQ(vec8::at(&vec, 1 << 30), -4);
 }
 
-// The last position is the low 32 bits of the size, minus one.
-TEST(Access, LastPositionUsesLow32BitsOfSize) {
+// Sizes past 2^31 on a record whose storage holds only 16 bytes: back reads
+// position size - 1, outside the storage, so -4; end gives -1 wherever size - 1
+// exceeds INT32_MAX (no int32_t names it), size - 1 below.
+TEST(Access, LastPositionPastInt32) {
     elem_t bytes[16] = {'a', 'b', 'c', 'd', 'e', 'f'};
     struct Case {
         std::size_t size;
         std::int32_t end;
         elem_t back;
     } const cases[] = {
-        {(std::size_t{1} << 32) + 5, 4, 'e'},      // low half 5
-        {std::size_t{1} << 32, -1, -4},            // low half 0
-        {(std::size_t{1} << 31) + 1, INT_MIN, -4}, // low half 0x80000001
+        {6, 5, 'f'},
+        {17, 16, -4},
+        {std::size_t{1} << 31, INT32_MAX, -4},
+        {(std::size_t{1} << 31) + 1, -1, -4},
+        {std::size_t{1} << 32, -1, -4},
+        {(std::size_t{1} << 32) + 5, -1, -4},
+        {SIZE_MAX, -1, -4},
     };
     for (const Case& c : cases) {
         const Vec8_t vec{bytes, c.size, 16};
         EXPECT_EQ(vec8::end(&vec), c.end) << c.size;
         EXPECT_EQ(vec8::back(&vec), c.back) << c.size;
     }
+}
+
+// Real storage past 2^32 bytes: a calloc'd block the kernel maps lazily (it
+// costs address space, not memory), adopted. Every accessor and operation
+// that takes a size_t position reaches the elements past 2^31 and 2^32.
+TEST(Access, RealVectorPast4GiB) {
+    constexpr std::size_t size = (std::size_t{1} << 32) + 5;
+    void* block = std::calloc(size, 1);
+    if (block == nullptr) {
+        GTEST_SKIP() << "no 4 GiB of address space";
+    }
+    Vec8_t vec = vec8::adopt(block, size, size);
+    vec.arr[size - 1] = 'z';
+    vec.arr[size - 2] = 'y';
+    vec.arr[std::size_t{1} << 31] = 'm';
+    EXPECT_EQ(vec8::back(&vec), 'z');
+    EXPECT_EQ(vec8::end(&vec), -1);
+    EXPECT_EQ(vec8::get(&vec, size - 2), std::optional<elem_t>{'y'});
+    EXPECT_EQ(vec8::bytes(&vec)[std::size_t{1} << 31], 'm');
+    EXPECT_EQ(vec8_inplace_try_erase(&vec, size - 2), 0);
+    EXPECT_EQ(vec.size, size - 1);
+    EXPECT_EQ(vec8::back(&vec), 'z');
+    EXPECT_EQ(vec8_inplace_try_erase_range(&vec, size - 4, size - 2), 0);
+    EXPECT_EQ(vec.size, size - 3);
+    EXPECT_EQ(vec8::back(&vec), 'z');
+    const char tail[] = "tail";
+    EXPECT_EQ(vec8_inplace_try_insert(&vec, vec.size - 1, tail, 4), 0);
+    EXPECT_EQ(vec8::back(&vec), 'z');
+    EXPECT_EQ(vec8::get(&vec, size - 4), std::optional<elem_t>{'t'});
+    // Only the record's size moves (every byte past it would be zeroed).
+    vec.size = (std::size_t{1} << 31) + 1;
+    EXPECT_EQ(vec8::back(&vec), 'm');
+    EXPECT_EQ(vec8::end(&vec), -1);
+    vec.size = std::size_t{1} << 31;
+    EXPECT_EQ(vec8::end(&vec), INT32_MAX);
+    vec8::destroy(&vec);
 }
 
 } // namespace

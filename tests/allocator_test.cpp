@@ -293,6 +293,34 @@ TEST_F(AllocatorHook, SettingGettingAndRestoring) {
     EXPECT_EQ(checker.report(), "");
 }
 
+// saved = save; set(&b); set(&saved) makes the saved allocator current
+// again, the default included (get_allocator's pointer, overwritten by the
+// second set, could not); nested saves unwind in order.
+TEST_F(AllocatorHook, SaveAndRestore) {
+    const vec8_allocator* const standard = vec8_get_allocator();
+    CheckingAllocator outer_checker;
+    CheckingAllocator inner_checker;
+    const vec8_allocator outer = outer_checker.hook();
+    const vec8_allocator inner = inner_checker.hook();
+
+    vec8_allocator saved_default{};
+    vec8_save_allocator(&saved_default);
+    vec8_set_allocator(&outer);
+    const vec8::allocator saved_outer = vec8::save_allocator();
+    vec8_set_allocator(&inner);
+    EXPECT_EQ(vec8_get_allocator()->context, &inner_checker);
+    vec8_set_allocator(&saved_outer);
+    EXPECT_EQ(vec8_get_allocator()->context, &outer_checker);
+    Vec8_t vec = inplace::create(nullptr);
+    EXPECT_EQ(outer_checker.size_of(vec.arr), 1024U);
+    inplace::destroy(&vec);
+    vec8_set_allocator(&saved_default);
+    EXPECT_EQ(vec8_get_allocator(), standard);
+    vec8_save_allocator(nullptr); // ignored
+    EXPECT_EQ(inner_checker.zeroed_allocations + inner_checker.reallocations, 0U);
+    EXPECT_EQ(outer_checker.report(), "");
+}
+
 // The owners allocate through the hook as the free functions do, and their
 // destructors release with the capacity.
 TEST_F(AllocatorHook, BuffersUseTheHook) {

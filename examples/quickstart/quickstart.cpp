@@ -20,8 +20,8 @@ int main() {
     erase(&vec, 0, 1000);              // removes [0, 1000): size 4000
     const elem_t tenth = at(&vec, 10); // the element, or -2/-3/-4
     const char text[] = "header";
-    append(&vec, reinterpret_cast<const elem_t*>(text), 6); // one call, one growth at most
-    const std::optional<elem_t> h = get(&vec, 4000);        // 'h'
+    append(&vec, text, 6);                           // any bytes: one call, one growth at most
+    const std::optional<elem_t> h = get(&vec, 4000); // 'h'
     long sum = 0;
     for (const elem_t byte : view(&vec)) { // the 4006 held bytes
         sum += byte;

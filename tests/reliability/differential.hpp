@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -54,8 +55,10 @@ struct Inplace {
     static constexpr const char* name = "in-place";
     static Vec8_t create(const Vec8_t* from) { return inplace::create(from); }
     static Vec8_t add_back(Vec8_t* vec, elem_t value) { return inplace::add_back(vec, value); }
-    static Vec8_t* erase(Vec8_t* vec, std::int32_t index) { return inplace::erase(vec, index); }
-    static Vec8_t* erase(Vec8_t* vec, std::int32_t start, std::int32_t end) {
+    // Positions are size_t in the C++ layer: a negative one the generator
+    // makes converts as any int does, to a position past every size it sees.
+    static Vec8_t* erase(Vec8_t* vec, std::size_t index) { return inplace::erase(vec, index); }
+    static Vec8_t* erase(Vec8_t* vec, std::size_t start, std::size_t end) {
         return inplace::erase(vec, start, end);
     }
     static Vec8_t clear(Vec8_t* vec) { return inplace::clear(vec); }
@@ -65,16 +68,20 @@ struct Inplace {
     }
     static Vec8_t reserve(Vec8_t* vec, std::size_t n) { return inplace::reserve(vec, n); }
     static Vec8_t resize(Vec8_t* vec, std::size_t n) { return inplace::resize(vec, n); }
-    static Vec8_t* insert(Vec8_t* vec, std::int32_t index, const elem_t* bytes, std::size_t n) {
+    static Vec8_t* insert(Vec8_t* vec, std::size_t index, const elem_t* bytes, std::size_t n) {
         return inplace::insert(vec, index, bytes, n);
     }
     static Vec8_t shrink_to_fit(Vec8_t* vec) { return inplace::shrink_to_fit(vec); }
     static Vec8_t reserve_exact(Vec8_t* vec, std::size_t n) {
         return inplace::reserve_exact(vec, n);
     }
-    static constexpr bool reading = true; // offers append_fd
+    static constexpr bool reading = true; // offers append_fd and appendf
     static std::ptrdiff_t append_fd(Vec8_t* vec, int fd, std::size_t limit) {
         return inplace::append_fd(vec, fd, limit);
+    }
+    template <class... Values>
+    static std::ptrdiff_t appendf(Vec8_t* vec, const char* format, Values... values) {
+        return inplace::appendf(vec, format, values...);
     }
 };
 
@@ -133,9 +140,11 @@ enum class Kind : std::uint8_t {
     detach,        // detach, then release through the current allocator
     append_fd,     // append_fd from a pipe holding known bytes, or a bad fd
     allocator,     // makes one of the test allocators the current one
+    appendf,       // appendf("%c%0*u", value, count, offset.raw), in place
+    write_fd,      // write_fd into a file, read back and compared
 };
 
-inline constexpr std::size_t kind_count = static_cast<std::size_t>(Kind::allocator) + 1;
+inline constexpr std::size_t kind_count = static_cast<std::size_t>(Kind::write_fd) + 1;
 
 // Where a position points, resolved against the size when the operation runs.
 enum class Where : std::uint8_t {
@@ -243,7 +252,7 @@ inline constexpr std::array<std::size_t, 30> interesting = {
 // byte values the seed inputs were written for. One kind a line, in byte
 // order.
 // clang-format off
-inline constexpr std::array<std::pair<Kind, unsigned>, 29> kind_weights = {{
+inline constexpr std::array<std::pair<Kind, unsigned>, 31> kind_weights = {{
     {Kind::add_back, 48},
     {Kind::reserve_exact, 2},
     {Kind::spare_commit, 2},
@@ -272,7 +281,9 @@ inline constexpr std::array<std::pair<Kind, unsigned>, 29> kind_weights = {{
     {Kind::back, 10},
     {Kind::begin, 8},
     {Kind::end, 8},
-    {Kind::empty, 8},
+    {Kind::empty, 4},
+    {Kind::appendf, 3},
+    {Kind::write_fd, 1},
 }};
 // clang-format on
 
@@ -457,6 +468,15 @@ template <class Source> Op decode(Source& in) {
     case Kind::allocator:
         op.value = static_cast<std::int8_t>(in.next());
         break;
+    case Kind::appendf: {
+        // A character (0 too: a NUL inside the text) and a number of a width
+        // from none to past a few growths.
+        op.value = static_cast<std::int8_t>(in.next());
+        const std::uint8_t b = in.next();
+        op.count = b < 192 ? b : 192 + ((std::uint32_t{in.next()} << 8 | in.next()) % 5000);
+        op.offset.raw = next_u32(in);
+        break;
+    }
     case Kind::get:
         op.a = next_position(in);
         break;
@@ -569,6 +589,8 @@ inline const char* kind_name(Kind kind) {
         "detach",
         "append_fd",
         "allocator",
+        "appendf",
+        "write_fd",
     };
     return names[static_cast<std::size_t>(kind)];
 }
@@ -768,8 +790,13 @@ private:
             run_detach(op, real, mine);
             break;
         case Kind::append_fd:
+        case Kind::appendf:
             if constexpr (E::reading) {
-                run_append_fd(op, real, mine);
+                if (op.kind == Kind::appendf) {
+                    run_appendf(op, real, mine);
+                } else {
+                    run_append_fd(op, real, mine);
+                }
             } else {
                 ++tally_.skipped;
                 return;
@@ -777,6 +804,9 @@ private:
             break;
         case Kind::allocator:
             run_allocator(op);
+            return;
+        case Kind::write_fd:
+            run_write_fd(op, real, mine);
             return;
         default:
             run_accessor(op, real, mine);
@@ -926,7 +956,7 @@ private:
 
     void run_insert(const Op& op, Vec8_t* real, model::Vec* mine) requires(E::editing) {
         const model::Fields before = mine != nullptr ? mine->fields : model::Fields{};
-        const std::int32_t index = resolve(op.a, before.size);
+        const auto index = static_cast<std::size_t>(resolve(op.a, before.size));
         const Bytes b = bytes_of(op, real, mine);
         const auto want = model::insert(mine, index, b.source, b.n, alloc_);
         if (!want) {
@@ -1198,6 +1228,92 @@ private:
         }
     }
 
+    // appendf of a character and a zero-padded number, in place.
+    void run_appendf(const Op& op, Vec8_t* real, model::Vec* mine) requires(E::reading) {
+        const model::Fields before = mine != nullptr ? mine->fields : model::Fields{};
+        const int width = static_cast<int>(op.count);
+        const auto c = static_cast<unsigned char>(op.value);
+        const unsigned number = op.offset.raw;
+        // Room for the character, the widest number and the NUL.
+        std::vector<char> formatted(op.count + 16);
+        const int length =
+            std::snprintf(formatted.data(), formatted.size(), "%c%0*u", c, width, number);
+        const std::vector<std::int8_t> text(formatted.begin(), formatted.begin() + length);
+        const auto want = model::appendf(mine, text, alloc_);
+        if (!want) {
+            ++tally_.skipped;
+            return;
+        }
+        errno = 0;
+        const std::ptrdiff_t got = E::appendf(real, "%c%0*u", c, width, number);
+        const int error = errno;
+        counted(op);
+        if (got != want->result || (got < 0 && error != want->error)) {
+            std::ostringstream out;
+            out << "appendf of " << text.size() << " bytes gave " << got << " (errno " << error
+                << "), the model " << want->result << " (errno " << want->error << ")";
+            fail(out.str());
+            return;
+        }
+        if (got < 0) {
+            ++tally_.refusals;
+        }
+        if (mine != nullptr &&
+            (mine->fields.capacity != before.capacity || mine->fields.storage != before.storage)) {
+            ++tally_.growths;
+            ++tally_.by_kind_grown[static_cast<std::size_t>(op.kind)];
+        }
+    }
+
+    // write_fd into a temporary file, whose bytes are read back and compared
+    // with the model's wherever it knows them.
+    void run_write_fd(const Op& op, const Vec8_t* real, const model::Vec* mine) {
+        const auto want = model::write_fd(mine);
+        if (!want) {
+            ++tally_.skipped;
+            return;
+        }
+        const int fd = scratch_fd();
+        if (fd < 0 || ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0) {
+            fail("could not prepare a scratch file");
+            return;
+        }
+        errno = 0;
+        const std::ptrdiff_t got = vec8::write_fd(real, fd);
+        const int error = errno;
+        counted(op);
+        if (got != want->result || (got < 0 && error != want->error)) {
+            std::ostringstream out;
+            out << "write_fd gave " << got << " (errno " << error << "), the model " << want->result
+                << " (errno " << want->error << ")";
+            fail(out.str());
+            return;
+        }
+        if (got <= 0) {
+            return;
+        }
+        std::vector<std::int8_t> back(static_cast<std::size_t>(got));
+        if (pread(fd, back.data(), back.size(), 0) != got) {
+            fail("write_fd: the file does not hold the bytes written");
+            return;
+        }
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            if (mine->known[i] != 0 && back[i] != mine->bytes[i]) {
+                std::ostringstream out;
+                out << "write_fd wrote " << int{back[i]} << " at " << i << ", the model holds "
+                    << int{mine->bytes[i]};
+                fail(out.str());
+                return;
+            }
+        }
+    }
+
+    // A temporary file of the harness's own, opened once, removed at exit.
+    static int scratch_fd() {
+        static std::FILE* const file = std::tmpfile();
+        return file != nullptr ? fileno(file) : -1;
+    }
+
     // One of: the C library's allocator, or the checking allocator with
     // every call, without allocate_zeroed, without reallocate, or without
     // both (the library then zeroes, copies and releases itself).
@@ -1267,7 +1383,7 @@ private:
         std::optional<bool> want;
         Vec8_t* got = nullptr;
         if (op.kind == Kind::erase_one) {
-            const std::int32_t index = resolve(op.a, size);
+            const auto index = static_cast<std::size_t>(resolve(op.a, size));
             want = model::erase(mine, index);
             if (want) {
                 got = E::erase(real, index);
@@ -1284,9 +1400,11 @@ private:
             } else {
                 end = resolve(op.b, size);
             }
-            want = model::erase(mine, start, end);
+            const auto first = static_cast<std::size_t>(start);
+            const auto last = static_cast<std::size_t>(end);
+            want = model::erase(mine, first, last);
             if (want) {
-                got = E::erase(real, start, end);
+                got = E::erase(real, first, last);
             }
         }
         if (!want) {

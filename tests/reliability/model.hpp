@@ -349,15 +349,15 @@ inline bool removable(const Vec* vec) {
 
 // erase(vec, index): removes one element, the tail moves down one place and
 // the vacated slot reads 0.
-inline std::optional<bool> erase(Vec* vec, std::int32_t index) {
-    if (!removable(vec) || index < 0 || static_cast<std::size_t>(index) >= vec->fields.size) {
+inline std::optional<bool> erase(Vec* vec, std::size_t index) {
+    if (!removable(vec) || index >= vec->fields.size) {
         return false;
     }
     Fields& f = vec->fields;
     if (f.size > vec->real()) {
         return std::nullopt;
     }
-    const auto at = static_cast<std::size_t>(index);
+    const std::size_t at = index;
     for (std::size_t i = at; i + 1 < f.size; ++i) {
         vec->copy(i, i + 1);
     }
@@ -367,17 +367,16 @@ inline std::optional<bool> erase(Vec* vec, std::int32_t index) {
 }
 
 // erase(vec, start, end): removes [start, end); the vacated tail slots read 0.
-inline std::optional<bool> erase(Vec* vec, std::int32_t start, std::int32_t end) {
-    if (!removable(vec) || start < 0 || start >= end ||
-        static_cast<std::size_t>(end) > vec->fields.size) {
+inline std::optional<bool> erase(Vec* vec, std::size_t start, std::size_t end) {
+    if (!removable(vec) || start >= end || end > vec->fields.size) {
         return false;
     }
     Fields& f = vec->fields;
     if (f.size > vec->real()) {
         return std::nullopt;
     }
-    const auto first = static_cast<std::size_t>(start);
-    const auto count = static_cast<std::size_t>(end) - first;
+    const std::size_t first = start;
+    const std::size_t count = end - first;
     for (std::size_t i = first; i + count < f.size; ++i) {
         vec->copy(i, i + count);
     }
@@ -415,21 +414,14 @@ inline void destroy(Vec* vec) {
 
 // The accessors. Each gives its code for a null address or storage, and reads
 // only a position below both the size and the capacity.
-inline std::optional<std::int8_t> read(const Vec& vec, std::int64_t position) {
-    if (position < 0 || static_cast<std::uint64_t>(position) >= vec.readable()) {
+inline std::optional<std::int8_t> read(const Vec& vec, std::size_t at) {
+    if (at >= vec.readable()) {
         return std::int8_t{-4};
     }
-    const auto at = static_cast<std::size_t>(position);
     if (at >= vec.real() || vec.known[at] == 0) {
         return std::nullopt; // outside the storage, or a byte realloc left
     }
     return vec.bytes[at];
-}
-
-// The last position: the low 32 bits of the size, minus one, as a signed
-// 32-bit value.
-inline std::int32_t last_position(std::size_t size) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(size) - 1U);
 }
 
 inline std::optional<std::int8_t> at(const Vec* vec, std::int32_t index) {
@@ -439,7 +431,10 @@ inline std::optional<std::int8_t> at(const Vec* vec, std::int32_t index) {
     if (!vec->fields.storage) {
         return std::int8_t{-3};
     }
-    return read(*vec, index);
+    if (index < 0) {
+        return std::int8_t{-4};
+    }
+    return read(*vec, static_cast<std::size_t>(index));
 }
 
 inline std::optional<std::int8_t> front(const Vec* vec) {
@@ -459,7 +454,10 @@ inline std::optional<std::int8_t> back(const Vec* vec) {
     if (!vec->fields.storage) {
         return std::int8_t{-3};
     }
-    return read(*vec, last_position(vec->fields.size));
+    if (vec->fields.size == 0) {
+        return std::int8_t{-4};
+    }
+    return read(*vec, vec->fields.size - 1);
 }
 
 inline std::int32_t begin(const Vec* vec) {
@@ -470,7 +468,9 @@ inline std::int32_t end(const Vec* vec) {
     if (vec == nullptr || !vec->fields.storage || vec->fields.size == 0) {
         return -1;
     }
-    return last_position(vec->fields.size);
+    // A last position that no int32_t can name gives -1.
+    const std::size_t last = vec->fields.size - 1;
+    return last > static_cast<std::size_t>(INT32_MAX) ? -1 : static_cast<std::int32_t>(last);
 }
 
 inline std::int32_t empty(const Vec* vec) {
@@ -668,9 +668,9 @@ inline std::optional<Append> resize(Vec* vec, std::size_t n, const Allocator& al
 
 // insert(vec, index, source, n), in place: true when the call returns `vec`,
 // false when it returns null. None when outside the contract.
-inline std::optional<bool> insert(Vec* vec, std::int32_t index, const Source& source, std::size_t n,
+inline std::optional<bool> insert(Vec* vec, std::size_t index, const Source& source, std::size_t n,
                                   const Allocator& alloc) {
-    if (vec == nullptr || index < 0 || static_cast<std::size_t>(index) > vec->fields.size) {
+    if (vec == nullptr || index > vec->fields.size) {
         return false;
     }
     Fields& f = vec->fields;
@@ -681,7 +681,7 @@ inline std::optional<bool> insert(Vec* vec, std::int32_t index, const Source& so
         return false;
     }
     const std::size_t need = f.size + n;
-    const auto at = static_cast<std::size_t>(index);
+    const std::size_t at = index;
     std::optional<Taken> taken;
     if (f.storage && need <= f.capacity) {
         if (need > vec->real() || !(taken = take(*vec, source, n))) {
@@ -866,6 +866,87 @@ inline std::optional<Read> append_fd(Vec* vec, const std::int8_t* data, std::siz
     }
     *vec = std::move(work);
     return Read{static_cast<std::ptrdiff_t>(got), 0};
+}
+
+// The stack probe of appendf: a room below this size is not formatted into.
+inline constexpr std::size_t appendf_probe = 256;
+
+// appendf(vec, format, ...), in place, of a format that makes `text`: the
+// text goes into the room with a NUL after it when both fit; else a room of
+// at least appendf_probe bytes gets as much of the text as fits before a NUL
+// (vsnprintf truncates), and the vector grows once to hold the text and the
+// NUL, which are then written. On ENOMEM the size and storage are as before (the room keeps the
+// truncated text). None when outside the contract.
+inline std::optional<Read> appendf(Vec* vec, const std::vector<std::int8_t>& text,
+                                   const Allocator& alloc) {
+    if (vec == nullptr) {
+        return Read{-1, EINVAL};
+    }
+    Fields& f = vec->fields;
+    const std::size_t n = text.size();
+    const bool room = f.storage && f.size < f.capacity;
+    if (room && f.capacity > vec->real()) {
+        return std::nullopt;
+    }
+    const std::size_t space = room ? f.capacity - f.size : 0;
+    // A room below the probe's size is not written before a growth: the
+    // text goes to a probe on the stack first.
+    if (space > 0 && space < appendf_probe && n < space) {
+        for (std::size_t i = 0; i < n; ++i) {
+            vec->store(f.size + i, text[i]);
+        }
+        vec->store(f.size + n, 0);
+        f.size += n;
+        return Read{static_cast<std::ptrdiff_t>(n), 0};
+    }
+    if (space >= appendf_probe) {
+        const std::size_t part = std::min(n, space - 1);
+        for (std::size_t i = 0; i < part; ++i) {
+            vec->store(f.size + i, text[i]);
+        }
+        vec->store(f.size + part, 0);
+        if (n < space) {
+            f.size += n;
+            return Read{static_cast<std::ptrdiff_t>(n), 0};
+        }
+    }
+    const auto capacity =
+        f.size > SIZE_MAX - (n + 1) ? std::nullopt : room_for(Edition::inplace, f, f.size + n + 1);
+    if (!capacity) {
+        return Read{-1, ENOMEM};
+    }
+    const Grant grant = alloc.decide(*capacity);
+    if (grant == Grant::no) {
+        return Read{-1, ENOMEM};
+    }
+    if (grant == Grant::outside || !regrowable(Edition::inplace, *vec, *capacity, alloc)) {
+        return std::nullopt;
+    }
+    if (!regrow(Edition::inplace, vec, *capacity, true, alloc)) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        vec->store(f.size + i, text[i]);
+    }
+    vec->store(f.size + n, 0);
+    f.size += n;
+    return Read{static_cast<std::ptrdiff_t>(n), 0};
+}
+
+// write_fd(vec, fd) in either edition: the number of bytes written, every
+// readable one (-1 with EINVAL for a null address, 0 without storage). None
+// when the readable bytes are not all there.
+inline std::optional<Read> write_fd(const Vec* vec) {
+    if (vec == nullptr) {
+        return Read{-1, EINVAL};
+    }
+    if (!vec->fields.storage) {
+        return Read{0, 0};
+    }
+    if (vec->readable() > vec->real()) {
+        return std::nullopt;
+    }
+    return Read{static_cast<std::ptrdiff_t>(vec->readable()), 0};
 }
 
 // What get(vec, index) answers: the element, or nothing (`found` unset).

@@ -83,14 +83,14 @@ template <class E> void agrees_with_model() {
             (!E::removal &&
              (kind == Kind::erase_one || kind == Kind::erase_range || kind == Kind::clear)) ||
             (!E::editing && (kind == Kind::insert || kind == Kind::resize)) ||
-            (!E::reading && kind == Kind::append_fd)) {
+            (!E::reading && (kind == Kind::append_fd || kind == Kind::appendf))) {
             continue;
         }
         EXPECT_NE(t.by_kind[k], 0U) << kind_name(kind) << "; seed " << s;
-        const bool allocates = kind == Kind::add_back || kind == Kind::append ||
-                               kind == Kind::insert || kind == Kind::reserve ||
-                               kind == Kind::resize || kind == Kind::shrink_to_fit ||
-                               kind == Kind::reserve_exact || kind == Kind::append_fd;
+        const bool allocates =
+            kind == Kind::add_back || kind == Kind::append || kind == Kind::insert ||
+            kind == Kind::reserve || kind == Kind::resize || kind == Kind::shrink_to_fit ||
+            kind == Kind::reserve_exact || kind == Kind::append_fd || kind == Kind::appendf;
         if (allocates) {
             EXPECT_NE(t.by_kind_refused[k], 0U) << kind_name(kind) << "; seed " << s;
             EXPECT_NE(t.by_kind_grown[k], 0U) << kind_name(kind) << "; seed " << s;
@@ -143,7 +143,7 @@ TEST(Model, SizeMaxRecordWithoutStorageIsLeftAlone) {
 // are caught within a short run.
 struct ErasureKeepsVacatedByte : Inplace {
     using Inplace::erase;
-    static vec8::Vec8_t* erase(vec8::Vec8_t* vec, std::int32_t index) {
+    static vec8::Vec8_t* erase(vec8::Vec8_t* vec, std::size_t index) {
         vec8::Vec8_t* done = Inplace::erase(vec, index);
         if (done != nullptr) {
             done->arr[done->size] = 1;
@@ -164,8 +164,8 @@ struct ClearIgnoresNullStorage : Inplace {
 // Refuses a range that ends at the size, which removes through the end.
 struct RangeEraseRefusesEndAtSize : Inplace {
     using Inplace::erase;
-    static vec8::Vec8_t* erase(vec8::Vec8_t* vec, std::int32_t start, std::int32_t end) {
-        if (vec != nullptr && end >= 0 && static_cast<std::size_t>(end) == vec->size) {
+    static vec8::Vec8_t* erase(vec8::Vec8_t* vec, std::size_t start, std::size_t end) {
+        if (vec != nullptr && end == vec->size) {
             return nullptr;
         }
         return Inplace::erase(vec, start, end);
@@ -225,9 +225,9 @@ struct ResizeLeavesReallocBytes : Inplace {
 
 // An insert before any held position lands one place too far.
 struct InsertOffByOne : Inplace {
-    static vec8::Vec8_t* insert(vec8::Vec8_t* vec, std::int32_t index, const vec8::elem_t* bytes,
+    static vec8::Vec8_t* insert(vec8::Vec8_t* vec, std::size_t index, const vec8::elem_t* bytes,
                                 std::size_t n) {
-        if (vec != nullptr && index >= 0 && static_cast<std::size_t>(index) < vec->size) {
+        if (vec != nullptr && index < vec->size) {
             return Inplace::insert(vec, index + 1, bytes, n);
         }
         return Inplace::insert(vec, index, bytes, n);
@@ -276,6 +276,19 @@ struct AppendFdStopsWhenFull : Inplace {
     }
 };
 
+// An appendf that counts the NUL as appended.
+struct AppendfKeepsTheNul : Inplace {
+    template <class... Values>
+    static std::ptrdiff_t appendf(vec8::Vec8_t* vec, const char* format, Values... values) {
+        const std::ptrdiff_t got = Inplace::appendf(vec, format, values...);
+        if (got >= 0 && vec->size < vec->capacity) {
+            ++vec->size;
+            return got + 1;
+        }
+        return got;
+    }
+};
+
 // `operation`, when given, is the kind of operation the fault must be caught
 // at: the check right after the faulty call, not some later one.
 template <class E> void is_caught(const char* operation = nullptr) {
@@ -300,6 +313,7 @@ TEST(Model, CatchesPlantedFaults) {
     is_caught<ReserveIgnoresNullStorage>("reserve");
     is_caught<ReserveExactRoundsUp>("reserve_exact");
     is_caught<AppendFdStopsWhenFull>("append_fd");
+    is_caught<AppendfKeepsTheNul>("appendf");
 }
 
 } // namespace

@@ -51,6 +51,13 @@ void c_release(void* block, std::size_t /*size*/, void* /*context*/) noexcept {
 
 constexpr vec8_allocator c_library{c_allocate, c_allocate_zeroed, c_reallocate, c_release, nullptr};
 
+// True for a copy of the C library's allocator (vec8_save_allocator's).
+constexpr bool is_c_library(const vec8_allocator& a) noexcept {
+    return a.allocate == c_library.allocate && a.allocate_zeroed == c_library.allocate_zeroed &&
+           a.reallocate == c_library.reallocate && a.release == c_library.release &&
+           a.context == nullptr;
+}
+
 // The process's allocator: the C library's, or a copy of the one set. Plain
 // statics, constant-initialised, so that a C program needs no C++ runtime.
 vec8_allocator chosen{};
@@ -61,11 +68,18 @@ const vec8_allocator* current = &c_library;
 extern "C" {
 
 void vec8_set_allocator(const vec8_allocator* allocator) noexcept {
-    if (allocator == nullptr) {
+    // Null, or a saved copy of the default: the default itself again.
+    if (allocator == nullptr || is_c_library(*allocator)) {
         current = &c_library;
     } else if (allocator->allocate != nullptr && allocator->release != nullptr) {
         chosen = *allocator;
         current = &chosen;
+    }
+}
+
+void vec8_save_allocator(vec8_allocator* saved) noexcept {
+    if (saved != nullptr) {
+        *saved = *current;
     }
 }
 

@@ -117,7 +117,7 @@ vec8_outcome vec8_copying_room_for_one(Vec8_t vec) noexcept {
     return done(replaced(vec, block, vec.size, capacity));
 }
 
-vec8_outcome vec8_copying_appended(Vec8_t vec, const std::int8_t* bytes, std::size_t n) noexcept {
+vec8_outcome vec8_copying_appended(Vec8_t vec, const void* bytes, std::size_t n) noexcept {
     if (n == 0 || bytes == nullptr || !vec8::growth::fits(vec.size, n)) {
         return vec8_outcome{vec, n == 0 ? 1 : 0};
     }

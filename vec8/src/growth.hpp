@@ -50,7 +50,7 @@ struct Source {
     bool inside = false;
     std::size_t offset = 0;
 };
-inline Source locate(const Vec8_t& vec, const elem_t* bytes) noexcept {
+inline Source locate(const Vec8_t& vec, const void* bytes) noexcept {
     const auto at = reinterpret_cast<std::uintptr_t>(bytes);
     const auto first = reinterpret_cast<std::uintptr_t>(vec.arr);
     if (vec.arr == nullptr || at < first || at - first >= vec.capacity) {

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include <unistd.h>
@@ -20,6 +22,9 @@ namespace {
 using vec8::growth::elem_t;
 
 constexpr std::size_t initial_capacity = 1024;
+
+// appendf formats a line into the stack first when the room is smaller.
+constexpr std::size_t appendf_probe = 256;
 
 // The result of an operation: the record afterwards and whether it did what
 // was asked.
@@ -119,7 +124,7 @@ vec8_outcome vec8_inplace_room_for_one(Vec8_t vec) noexcept {
     return done(vec);
 }
 
-vec8_outcome vec8_inplace_appended(Vec8_t vec, const std::int8_t* bytes, std::size_t n) noexcept {
+vec8_outcome vec8_inplace_appended(Vec8_t vec, const void* bytes, std::size_t n) noexcept {
     if (n == 0 || bytes == nullptr || !vec8::growth::fits(vec.size, n)) {
         return vec8_outcome{vec, n == 0 ? 1 : 0};
     }
@@ -129,7 +134,7 @@ vec8_outcome vec8_inplace_appended(Vec8_t vec, const std::int8_t* bytes, std::si
     if (!make_room(cur, cur.size + n)) {
         return refused(vec);
     }
-    const elem_t* from = source.inside ? cur.arr + source.offset : bytes;
+    const void* from = source.inside ? cur.arr + source.offset : bytes;
     // memmove: a source inside the storage may run into the bytes written.
     std::memmove(cur.arr + cur.size, from, n);
     cur.size += n;
@@ -176,9 +181,9 @@ vec8_outcome vec8_inplace_resized(Vec8_t vec, std::size_t n) noexcept {
     return done(vec);
 }
 
-vec8_outcome vec8_inplace_inserted(Vec8_t vec, std::int32_t index, const std::int8_t* bytes,
+vec8_outcome vec8_inplace_inserted(Vec8_t vec, std::size_t index, const void* bytes,
                                    std::size_t n) noexcept {
-    if (index < 0 || static_cast<std::size_t>(index) > vec.size) {
+    if (index > vec.size) {
         return refused(vec);
     }
     if (n == 0) {
@@ -192,7 +197,7 @@ vec8_outcome vec8_inplace_inserted(Vec8_t vec, std::int32_t index, const std::in
     if (!make_room(cur, cur.size + n)) {
         return refused(vec);
     }
-    const auto at = static_cast<std::size_t>(index);
+    const std::size_t at = index;
     elem_t* const gap = cur.arr + at;
     const std::size_t tail = cur.size - at;
     if (!source.inside) {
@@ -277,27 +282,98 @@ std::ptrdiff_t vec8_inplace_append_fd(Vec8_t* vec, int fd, std::size_t limit) no
     return static_cast<std::ptrdiff_t>(out.vec.size - before);
 }
 
-Vec8_t* vec8_inplace_erase(Vec8_t* vec, std::int32_t index) noexcept {
-    if (!removable(vec) || index < 0 || static_cast<std::size_t>(index) >= vec->size) {
-        return nullptr;
+int vec8_inplace_try_erase(Vec8_t* vec, std::size_t index) noexcept {
+    if (!removable(vec) || index >= vec->size) {
+        errno = EINVAL;
+        return -1;
     }
-    const auto at = static_cast<std::size_t>(index);
-    std::memmove(vec->arr + at, vec->arr + at + 1, vec->size - at - 1);
+    std::memmove(vec->arr + index, vec->arr + index + 1, vec->size - index - 1);
     vec->arr[vec->size - 1] = 0;
     --vec->size;
+    return 0;
+}
+
+int vec8_inplace_try_erase_range(Vec8_t* vec, std::size_t start, std::size_t end) noexcept {
+    if (!removable(vec) || start >= end || end > vec->size) {
+        errno = EINVAL;
+        return -1;
+    }
+    const std::size_t count = end - start;
+    std::memmove(vec->arr + start, vec->arr + end, vec->size - end);
+    std::memset(vec->arr + vec->size - count, 0, count);
+    vec->size -= count;
+    return 0;
+}
+
+std::ptrdiff_t vec8_inplace_vappendf(Vec8_t* vec, const char* format, va_list args) noexcept {
+    if (vec == nullptr || format == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    Vec8_t cur = *vec;
+    std::size_t room = 0;
+    char* const spare = reinterpret_cast<char*>(vec8_spare(&cur, &room));
+    // A room below the probe's size formats into the probe instead: the C
+    // library's vsnprintf runs two to three times slower when its output
+    // does not fit (measured with glibc 2.36, perf/format_perf.cpp), and a
+    // line that did not fit would then be formatted twice.
+    char probe[appendf_probe];
+    const bool direct = room >= sizeof probe;
+    // The values are read a second time after a growth: from a copy.
+    va_list again;
+    va_copy(again, args);
+    // The analyzer loses va_start of vec8_inplace_appendf across the call,
+    // as x86-64's va_list is an array handed on as a pointer.
+    char* const first = direct ? spare : probe;
+    const std::size_t length = direct ? room : sizeof probe;
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
+    const int formatted = std::vsnprintf(first, length, format, args);
+    if (formatted < 0) {
+        va_end(again);
+        return -1; // errno as vsnprintf set it
+    }
+    const auto n = static_cast<std::size_t>(formatted);
+    if (n >= room) {
+        // n bytes and the NUL: the vector grows once to hold them.
+        if (!vec8::growth::fits(cur.size, n + 1) || !make_room(cur, cur.size + n + 1)) {
+            va_end(again);
+            errno = ENOMEM;
+            return -1;
+        }
+    }
+    char* const into = reinterpret_cast<char*>(cur.arr + cur.size);
+    if (!direct && n < sizeof probe) {
+        std::memcpy(into, probe, n + 1);
+    } else if (n >= room) {
+        (void)std::vsnprintf(into, n + 1, format, again);
+    }
+    va_end(again);
+    cur.size += n;
+    *vec = cur;
+    return static_cast<std::ptrdiff_t>(n);
+}
+
+std::ptrdiff_t vec8_inplace_appendf(Vec8_t* vec, const char* format, ...) noexcept {
+    va_list args;
+    va_start(args, format);
+    const std::ptrdiff_t appended = vec8_inplace_vappendf(vec, format, args);
+    va_end(args);
+    return appended;
+}
+
+Vec8_t* vec8_inplace_erase(Vec8_t* vec, std::int32_t index) noexcept {
+    if (index < 0 || vec8_inplace_try_erase(vec, static_cast<std::size_t>(index)) != 0) {
+        return nullptr;
+    }
     return vec;
 }
 
 Vec8_t* vec8_inplace_erase_range(Vec8_t* vec, std::int32_t start, std::int32_t end) noexcept {
-    if (!removable(vec) || start < 0 || start >= end || static_cast<std::size_t>(end) > vec->size) {
+    if (start < 0 || end < 0 ||
+        vec8_inplace_try_erase_range(vec, static_cast<std::size_t>(start),
+                                     static_cast<std::size_t>(end)) != 0) {
         return nullptr;
     }
-    const auto first = static_cast<std::size_t>(start);
-    const auto last = static_cast<std::size_t>(end);
-    const std::size_t count = last - first;
-    std::memmove(vec->arr + first, vec->arr + last, vec->size - last);
-    std::memset(vec->arr + vec->size - count, 0, count);
-    vec->size -= count;
     return vec;
 }
 

@@ -3,13 +3,13 @@
 //
 // Contents
 //   vec8::inplace::buffer   owner of an in-place record: push_back, append,
-//                           append_fd, reserve, reserve_exact, resize,
+//                           append_fd, appendf, reserve, reserve_exact, resize,
 //                           insert, erase, clear, shrink_to_fit
 //   vec8::copying::buffer   owner of a copying record: push_back, append,
 //                           reserve, reserve_exact, shrink_to_fit; it applies
 //                           the rule "vec = add_back(&vec, x)" itself
-//   both                    size, capacity, get, view, spare, commit, record,
-//                           release, failed, clear_failure; and what standard
+//   both                    size, capacity, get, view, spare, commit, write_fd,
+//                           record, release, failed, clear_failure; and what standard
 //                           generic code reads with: the nested types, data,
 //                           begin/end (pointers; const and reverse forms),
 //                           operator[], front, back, empty, == != < <= > >=,
@@ -69,6 +69,7 @@
 #define VEC8_BUFFER_HPP
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -229,6 +230,14 @@ public:
         return check(done);
     }
 
+    // Writes every held byte to `fd`, retrying partial writes and EINTR: the
+    // number written, or -1 with errno (vec8::write_fd_from on record()
+    // reports the count written before an error). POSIX only.
+    std::ptrdiff_t write_fd(int fd) const noexcept {
+        const Vec8_t cur = rec_;
+        return vec8::write_fd(&cur, fd);
+    }
+
     // Read access to the owned record, for the free functions that take a
     // const Vec8_t*. The buffer still owns it: do not destroy it or keep a
     // copy past the next member that grows or shrinks.
@@ -358,9 +367,16 @@ public:
     // O(n) plus at most one reallocation. false: refused (null `bytes` with
     // n > 0, size + n overflowing) or the growth could not allocate; nothing
     // changed. n = 0: true, nothing changes.
-    bool append(const elem_t* bytes, std::size_t n) noexcept {
+    bool append(const void* bytes, std::size_t n) noexcept {
         return take(vec8_inplace_appended(vec8_fields(&rec_), bytes, n));
     }
+
+#ifdef VEC8_HAS_SPAN
+    // Appends the bytes of a span of any byte type.
+    template <byte_like B, std::size_t E> bool append(std::span<B, E> bytes) noexcept {
+        return append(bytes.data(), bytes.size());
+    }
+#endif
 
     // Makes the capacity at least `n` (and gives a buffer without storage its
     // storage); never shrinks. false: the allocation failed; nothing changed.
@@ -381,23 +397,32 @@ public:
     // reallocation. false: an index out of range (even with n = 0), null
     // `bytes` with n > 0, size + n overflowing, or the growth could not
     // allocate; nothing changed.
-    bool insert(std::int32_t index, const elem_t* bytes, std::size_t n) noexcept {
+    bool insert(std::size_t index, const void* bytes, std::size_t n) noexcept {
         return take(vec8_inplace_inserted(vec8_fields(&rec_), index, bytes, n));
     }
+
+#ifdef VEC8_HAS_SPAN
+    // Puts the bytes of a span of any byte type before position `index`.
+    template <byte_like B, std::size_t E>
+    bool insert(std::size_t index, std::span<B, E> bytes) noexcept {
+        return insert(index, bytes.data(), bytes.size());
+    }
+#endif
 
     // Removes the element at `index`; the tail moves down, the vacated slot
     // becomes 0. O(size - index). false: no storage or `index` out of range;
     // nothing changed.
-    bool erase(std::int32_t index) noexcept {
+    bool erase(std::size_t index) noexcept {
         Vec8_t cur = rec_;
         const bool done = inplace::erase(&cur, index) != nullptr;
         rec_ = cur;
         return check(done);
     }
 
-    // Removes the positions [start, end). false: no storage, start < 0,
-    // start >= end or end > size; nothing changed.
-    bool erase(std::int32_t start, std::int32_t end) noexcept {
+    // Removes the positions [start, end). false: no storage, start >= end or
+    // end > size; nothing changed. Positions, here and in insert and erase,
+    // are size_t: every element is reachable.
+    bool erase(std::size_t start, std::size_t end) noexcept {
         Vec8_t cur = rec_;
         const bool done = inplace::erase(&cur, start, end) != nullptr;
         rec_ = cur;
@@ -424,6 +449,26 @@ public:
     // allocation failed; nothing changed. n = 0: true, nothing changes.
     bool reserve_exact(std::size_t n) noexcept {
         return take(vec8_inplace_reserved(vec8_fields(&rec_), n, 1));
+    }
+
+    // Appends printf-formatted bytes (no NUL), growing at most once: the
+    // number appended, or -1 with errno (ENOMEM, EOVERFLOW, EILSEQ, EINVAL),
+    // nothing changed and the failure flag set.
+    VEC8_PRINTF(2, 3)
+    std::ptrdiff_t appendf(const char* format, ...) noexcept {
+        va_list args;
+        va_start(args, format);
+        const std::ptrdiff_t appended = vappendf(format, args);
+        va_end(args);
+        return appended;
+    }
+    VEC8_PRINTF(2, 0)
+    std::ptrdiff_t vappendf(const char* format, va_list args) noexcept {
+        Vec8_t cur = rec_;
+        const std::ptrdiff_t appended = inplace::vappendf(&cur, format, args);
+        rec_ = cur;
+        (void)check(appended >= 0);
+        return appended;
     }
 
     // Appends what `fd` reads, until end of file or `limit` bytes: the number
@@ -473,9 +518,16 @@ public:
     // O(n), plus O(size) when it allocates. false: refused (null `bytes` with
     // n > 0, size + n overflowing) or the growth could not allocate; nothing
     // changed. n = 0: true, nothing changes.
-    bool append(const elem_t* bytes, std::size_t n) noexcept {
+    bool append(const void* bytes, std::size_t n) noexcept {
         return take(vec8_copying_appended(vec8_fields(&rec_), bytes, n));
     }
+
+#ifdef VEC8_HAS_SPAN
+    // Appends the bytes of a span of any byte type.
+    template <byte_like B, std::size_t E> bool append(std::span<B, E> bytes) noexcept {
+        return append(bytes.data(), bytes.size());
+    }
+#endif
 
     // Makes the capacity at least `n` (and gives a buffer without storage its
     // storage); never shrinks. false: the allocation failed; nothing changed.

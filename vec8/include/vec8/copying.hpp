@@ -9,6 +9,8 @@
 //   reserve        make room for at least n elements; never shrinks
 //   reserve_exact  make the capacity exactly n when it is less
 //   shrink_to_fit  move the elements into the least storage that holds them
+//   try_add_back, try_append, try_reserve, try_reserve_exact
+//                  the same, as 0 or -1 with errno, applying the rule themselves
 //   and, from <vec8/vec8.hpp>: Vec8_t, destroy, at, begin, end, front, back,
 //   get, view, spare, commit, adopt, detach
 //
@@ -47,6 +49,7 @@ using vec8::at;
 using vec8::back;
 using vec8::begin;
 using vec8::commit;
+using vec8::bytes;
 using vec8::destroy;
 using vec8::detach;
 using vec8::empty;
@@ -54,6 +57,8 @@ using vec8::end;
 using vec8::front;
 using vec8::get;
 using vec8::Vec8_t;
+using vec8::write_fd;
+using vec8::write_fd_from;
 #ifdef VEC8_HAS_SPAN
 using vec8::spare;
 using vec8::view;
@@ -74,9 +79,17 @@ inline Vec8_t create(const Vec8_t* from) noexcept {
 
 // Appends the `n` bytes at `bytes` (which may lie in the vector); returns the
 // vector to use from now on.
-[[nodiscard]] inline Vec8_t append(Vec8_t* vec, const elem_t* bytes, std::size_t n) noexcept {
+[[nodiscard]] inline Vec8_t append(Vec8_t* vec, const void* bytes, std::size_t n) noexcept {
     return vec8_copying_append(vec, bytes, n);
 }
+
+#ifdef VEC8_HAS_SPAN
+// Appends the bytes of a span of any byte type; the vector to use from now on.
+template <byte_like B, std::size_t E>
+[[nodiscard]] inline Vec8_t append(Vec8_t* vec, std::span<B, E> bytes) noexcept {
+    return vec8_copying_append(vec, bytes.data(), bytes.size());
+}
+#endif
 
 // The vector to use from now on, with a capacity of at least `n` (on the
 // doubling sequence); never shrinks.
@@ -93,6 +106,21 @@ inline Vec8_t create(const Vec8_t* from) noexcept {
 // never grows.
 [[nodiscard]] inline Vec8_t shrink_to_fit(Vec8_t* vec) noexcept {
     return vec8_copying_shrink_to_fit(vec);
+}
+
+// The forms to test (vec8_copying_try_* of <vec8/vec8.h>): 0 with *vec the
+// vector to use from now on, or -1 with errno and *vec unchanged.
+inline int try_add_back(Vec8_t* vec, elem_t value) noexcept {
+    return vec8_copying_try_add_back(vec, value);
+}
+inline int try_append(Vec8_t* vec, const void* bytes, std::size_t n) noexcept {
+    return vec8_copying_try_append(vec, bytes, n);
+}
+inline int try_reserve(Vec8_t* vec, std::size_t n) noexcept {
+    return vec8_copying_try_reserve(vec, n);
+}
+inline int try_reserve_exact(Vec8_t* vec, std::size_t n) noexcept {
+    return vec8_copying_try_reserve_exact(vec, n);
 }
 
 } // namespace vec8::copying

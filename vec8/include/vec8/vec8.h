@@ -8,12 +8,14 @@
  *
  * Contents
  *   Vec8_t                       the vector record: storage, size, capacity
- *   vec8_allocator               where the storage comes from (one per process)
+ *   vec8_allocator               where the storage comes from (one per process):
+ *                                vec8_set_allocator, vec8_save_allocator
  *   In place (capacity 1024, 2048, ...; the caller's storage is reallocated):
  *   vec8_inplace_create          new vector: 1024 zero-filled bytes, size 0
  *   vec8_inplace_add_back        append one byte
  *   vec8_inplace_append          append n bytes (which may lie in the vector)
  *   vec8_inplace_append_fd       append what a file descriptor reads
+ *   vec8_inplace_appendf         append printf-formatted bytes (vappendf: va_list)
  *   vec8_inplace_reserve         make room for at least n elements
  *   vec8_inplace_reserve_exact   make the capacity exactly n when it is less
  *   vec8_inplace_resize          set the size; new elements read 0
@@ -22,6 +24,10 @@
  *   vec8_inplace_erase           remove one element
  *   vec8_inplace_erase_range     remove the positions [start, end)
  *   vec8_inplace_clear           zero every held element, size 0
+ *   vec8_inplace_try_*           the growing operations and erase as 0 or -1
+ *                                with errno (add_back, append, reserve,
+ *                                reserve_exact, resize, insert, erase,
+ *                                erase_range), size_t positions
  *   Copying (capacity 4, 8, ...; a full vector is replaced by a new one):
  *   vec8_copying_create          new vector: 4 zero-filled bytes, size 0
  *   vec8_copying_add_back        append one byte
@@ -29,10 +35,15 @@
  *   vec8_copying_reserve         make room for at least n elements
  *   vec8_copying_reserve_exact   make the capacity exactly n when it is less
  *   vec8_copying_shrink_to_fit   move the elements into the least storage
+ *   vec8_copying_try_*           add_back, append, reserve, reserve_exact as 0
+ *                                or -1 with errno, reassigning *vec themselves
  *   Both editions:
  *   vec8_destroy                 release a vector's storage
  *   vec8_adopt, vec8_detach      take over a block; hand the storage over
  *   vec8_spare, vec8_commit      write into the room after the elements
+ *   vec8_bytes                   the storage as unsigned char
+ *   vec8_write_fd                write the held bytes to a file descriptor
+ *                                (vec8_write_fd_from: from an offset)
  *   vec8_at, vec8_get            element at an index
  *   vec8_front, vec8_back        first and last element
  *   vec8_begin, vec8_end         first and last position
@@ -94,6 +105,8 @@
 // The rest of this header is C as much as C++: the checks of C++ style (using
 // for typedef, <cstddef> for <stddef.h>, bool for int) do not apply to it.
 // NOLINTBEGIN(modernize-use-using,modernize-deprecated-headers,readability-implicit-bool-conversion)
+#include <errno.h>
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -144,6 +157,16 @@ extern "C" {
 #define VEC8_NODISCARD
 #endif
 
+// VEC8_PRINTF(f, a) marks a function whose argument f is a printf format
+// and whose arguments from a on are its values (0 for a va_list), so that
+// -Wformat checks the callers.
+#if defined(__GNUC__)
+#define VEC8_PRINTF(format_index, first_value)                                                     \
+    __attribute__((format(printf, format_index, first_value)))
+#else
+#define VEC8_PRINTF(format_index, first_value)
+#endif
+
 #if defined(__GNUC__)
 #define VEC8_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
 #else
@@ -175,8 +198,20 @@ typedef struct vec8_allocator {
 // each block must go back to the allocator it came from.
 VEC8_API void vec8_set_allocator(const vec8_allocator* allocator) VEC8_NOEXCEPT;
 
-// The current allocator (the default one when none was set). Never NULL.
+// The current allocator (the default one when none was set). Never NULL. The
+// pointer names the library's own copy, which the next vec8_set_allocator
+// overwrites: to save an allocator and restore it later, use
+// vec8_save_allocator, not this pointer.
 VEC8_API const vec8_allocator* vec8_get_allocator(void) VEC8_NOEXCEPT;
+
+// Copies the current allocator into *saved (a null `saved` is ignored), for
+// vec8_set_allocator to make current again later:
+//     vec8_allocator saved;
+//     vec8_save_allocator(&saved);
+//     vec8_set_allocator(&mine);
+//     ...
+//     vec8_set_allocator(&saved); /* the one before, the default included */
+VEC8_API void vec8_save_allocator(vec8_allocator* saved) VEC8_NOEXCEPT;
 
 // ---- Out-of-line parts of the inline functions below (not for direct use) ---
 
@@ -201,10 +236,8 @@ VEC8_API int8_t* vec8_copying_create_storage(const Vec8_t* from, size_t* size,
 // its loop does not ready the value as an argument on every pass).
 VEC8_API vec8_outcome vec8_inplace_room_for_one(Vec8_t vec) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_copying_room_for_one(Vec8_t vec) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_inplace_appended(Vec8_t vec, const int8_t* bytes,
-                                            size_t n) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_copying_appended(Vec8_t vec, const int8_t* bytes,
-                                            size_t n) VEC8_NOEXCEPT;
+VEC8_API vec8_outcome vec8_inplace_appended(Vec8_t vec, const void* bytes, size_t n) VEC8_NOEXCEPT;
+VEC8_API vec8_outcome vec8_copying_appended(Vec8_t vec, const void* bytes, size_t n) VEC8_NOEXCEPT;
 // exact: the capacity n itself, not the least of the sequence that holds n.
 VEC8_API vec8_outcome vec8_inplace_reserved(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_copying_reserved(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
@@ -212,7 +245,7 @@ VEC8_API vec8_outcome vec8_inplace_resized(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
 // reserved(vec, n, 0) for an owner that writes every byte it then counts (the
 // C++ vector): a record without storage obtains storage that is not cleared.
 VEC8_API vec8_outcome vec8_inplace_room_for(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_inplace_inserted(Vec8_t vec, int32_t index, const int8_t* bytes,
+VEC8_API vec8_outcome vec8_inplace_inserted(Vec8_t vec, size_t index, const void* bytes,
                                             size_t n) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_inplace_shrunk(Vec8_t vec) VEC8_NOEXCEPT;
 VEC8_API vec8_outcome vec8_copying_shrunk(Vec8_t vec) VEC8_NOEXCEPT;
@@ -238,6 +271,29 @@ VEC8_INLINE Vec8_t vec8_none(void) VEC8_NOEXCEPT {
 VEC8_INLINE Vec8_t vec8_fields(const Vec8_t* vec) VEC8_NOEXCEPT {
     const Vec8_t out = {vec->arr, vec->size, vec->capacity};
     return out;
+}
+
+// The result of a try_ function that refused: -1 with errno `code`.
+VEC8_INLINE int vec8_refused(int code) VEC8_NOEXCEPT {
+    errno = code;
+    return -1;
+}
+
+// The errno of a failed growth by `n` elements of *vec: EOVERFLOW when
+// size + n does not fit in size_t, else ENOMEM.
+VEC8_INLINE int vec8_growth_code(const Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    return n > SIZE_MAX - vec->size ? EOVERFLOW : ENOMEM;
+}
+
+// The end of a try_ form after its operation: 0 with *vec the record of
+// `out` when the operation did what was asked, else -1 with errno `code` and
+// *vec as it was.
+VEC8_INLINE int vec8_tried(Vec8_t* vec, const vec8_outcome* out, int code) VEC8_NOEXCEPT {
+    if (!out->done) {
+        return vec8_refused(code);
+    }
+    *vec = vec8_fields(&out->vec);
+    return 0;
 }
 
 // The fast path of both add_backs: true when one more element can be stored at
@@ -318,12 +374,13 @@ VEC8_INLINE Vec8_t vec8_inplace_create(const Vec8_t* from) VEC8_NOEXCEPT {
 // `arr` if that fails; a size above the capacity is grown past, the claimed
 // bytes reading 0.
 VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
+    Vec8_t cur;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
     // A copy: the byte stored through arr could, for all the compiler knows,
     // land in *vec, and fields read back from *vec would be loaded again.
-    Vec8_t cur = *vec;
+    cur = *vec;
     if (vec8_push(&cur, value, vec8_inplace_room_for_one) == 1) {
         vec->size = cur.size;
     } else {
@@ -339,11 +396,12 @@ VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEP
 // n that does not fit in size_t, a growth that cannot allocate; the result's
 // size tells. Storage for a record without it, and a size above the capacity,
 // as add_back.
-VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const int8_t* bytes, size_t n) VEC8_NOEXCEPT {
+VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_inplace_appended(vec8_fields(vec), bytes, n);
+    out = vec8_inplace_appended(vec8_fields(vec), bytes, n);
     *vec = vec8_fields(&out.vec);
     return *vec;
 }
@@ -361,16 +419,39 @@ VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const int8_t* bytes, size_t 
 // Invalidates pointers into `arr` when it grows.
 VEC8_API ptrdiff_t vec8_inplace_append_fd(Vec8_t* vec, int fd, size_t limit) VEC8_NOEXCEPT;
 
+// Appends the bytes printf formatting of `format` and its values makes,
+// without the terminating NUL, and returns their number. At most one growth:
+// the bytes are formatted into the spare room (a room below 256 bytes: into
+// 256 bytes of stack, then copied); when they do not fit there, the vector
+// grows once, on the doubling sequence, to hold the count vsnprintf reported
+// plus the NUL, which lands past the size, and the bytes are formatted again
+// (or, from the stack, copied). -1, with the vector as it was (size,
+// capacity, storage and every held byte; the spare room may have been
+// written): ENOMEM, a growth that cannot allocate; EOVERFLOW or EILSEQ, as
+// vsnprintf reports them (more than INT_MAX bytes, a character the locale
+// cannot convert); EINVAL, a null `vec` or `format`. No allocation but the
+// growth. O(bytes formatted), plus the reallocation. Invalidates pointers
+// into `arr` when it grows.
+VEC8_PRINTF(2, 3)
+VEC8_API ptrdiff_t vec8_inplace_appendf(Vec8_t* vec, const char* format, ...) VEC8_NOEXCEPT;
+
+// vec8_inplace_appendf with the values in a va_list, which it reads once or,
+// after a growth, twice through a copy (va_copy); the caller ends `args`.
+VEC8_PRINTF(2, 0)
+VEC8_API ptrdiff_t vec8_inplace_vappendf(Vec8_t* vec, const char* format,
+                                         va_list args) VEC8_NOEXCEPT;
+
 // Makes the capacity at least `n` (never shrinks) and returns a copy of *vec:
 // at most one reallocation, to the least capacity of the sequence that holds
 // n. The added bytes are not cleared. A record without storage obtains
 // zero-filled storage of its capacity, or more if that is below n. n = 0, or
 // an allocation that fails, changes nothing. O(1).
 VEC8_INLINE Vec8_t vec8_inplace_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_inplace_reserved(vec8_fields(vec), n, 0);
+    out = vec8_inplace_reserved(vec8_fields(vec), n, 0);
     *vec = vec8_fields(&out.vec);
     return *vec;
 }
@@ -382,10 +463,11 @@ VEC8_INLINE Vec8_t vec8_inplace_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
 // without storage obtains zero-filled storage of its capacity, or of n if
 // that is more. O(1) plus the reallocation.
 VEC8_INLINE Vec8_t vec8_inplace_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_inplace_reserved(vec8_fields(vec), n, 1);
+    out = vec8_inplace_reserved(vec8_fields(vec), n, 1);
     *vec = vec8_fields(&out.vec);
     return *vec;
 }
@@ -395,10 +477,11 @@ VEC8_INLINE Vec8_t vec8_inplace_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCE
 // record without storage only gets the size). O(|n - size|), plus at most one
 // reallocation. A growth that cannot allocate changes nothing.
 VEC8_INLINE Vec8_t vec8_inplace_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_inplace_resized(vec8_fields(vec), n);
+    out = vec8_inplace_resized(vec8_fields(vec), n);
     *vec = vec8_fields(&out.vec);
     return *vec;
 }
@@ -409,12 +492,13 @@ VEC8_INLINE Vec8_t vec8_inplace_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
 // changing nothing: a null `vec`, `index` below 0 or above the size, a null
 // `bytes` with n > 0, a size + n that does not fit in size_t, a growth that
 // cannot allocate. n = 0 with a valid index returns `vec`.
-VEC8_INLINE Vec8_t* vec8_inplace_insert(Vec8_t* vec, int32_t index, const int8_t* bytes,
+VEC8_INLINE Vec8_t* vec8_inplace_insert(Vec8_t* vec, int32_t index, const void* bytes,
                                         size_t n) VEC8_NOEXCEPT {
-    if (vec == VEC8_NULL) {
+    vec8_outcome out;
+    if (vec == VEC8_NULL || index < 0) {
         return VEC8_NULL;
     }
-    const vec8_outcome out = vec8_inplace_inserted(vec8_fields(vec), index, bytes, n);
+    out = vec8_inplace_inserted(vec8_fields(vec), (size_t)index, bytes, n);
     if (!out.done) {
         return VEC8_NULL;
     }
@@ -427,10 +511,11 @@ VEC8_INLINE Vec8_t* vec8_inplace_insert(Vec8_t* vec, int32_t index, const int8_t
 // keep their values. Never grows; a record without storage, or a failed
 // reallocation, is left as it is. O(1) to O(size).
 VEC8_INLINE Vec8_t vec8_inplace_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_inplace_shrunk(vec8_fields(vec));
+    out = vec8_inplace_shrunk(vec8_fields(vec));
     *vec = vec8_fields(&out.vec);
     return *vec;
 }
@@ -438,19 +523,109 @@ VEC8_INLINE Vec8_t vec8_inplace_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
 // Removes the element at `index`; the tail moves down one place and the
 // vacated slot becomes 0. Returns `vec`, or NULL, changing nothing, when `vec`
 // or `arr` is null, `index` is negative or not below the size, or the size
-// exceeds the capacity. O(size - index). Pointers into `arr` stay valid.
+// exceeds the capacity. O(size - index). Pointers into `arr` stay valid. An
+// int32_t reaches positions up to INT32_MAX only; vec8_inplace_try_erase
+// takes a size_t.
 VEC8_API Vec8_t* vec8_inplace_erase(Vec8_t* vec, int32_t index) VEC8_NOEXCEPT;
 
 // Removes the positions [start, end); the vacated slots become 0. Returns
 // `vec`, or NULL, changing nothing, when `vec` or `arr` is null, start < 0,
 // start >= end, end > size, or the size exceeds the capacity; an end equal to
-// the size removes through the end. O(size - start).
+// the size removes through the end. O(size - start). Positions up to
+// INT32_MAX only; vec8_inplace_try_erase_range takes size_t positions.
 VEC8_API Vec8_t* vec8_inplace_erase_range(Vec8_t* vec, int32_t start, int32_t end) VEC8_NOEXCEPT;
 
 // Sets every held element to 0 and the size to 0; returns a copy of *vec. A
 // capacity of 0 is left alone; with null `arr` only the size is reset.
 // O(size); never allocates.
 VEC8_API Vec8_t vec8_inplace_clear(Vec8_t* vec) VEC8_NOEXCEPT;
+
+// ---- In place: results to test ---------------------------------------------
+// The operations above once more, each as a form that says whether it did what
+// was asked: 0, or -1 with errno set and *vec unchanged (every field and every
+// held byte as before):
+//   ENOMEM     a growth that cannot allocate, or whose capacity would not fit
+//              in size_t;
+//   EOVERFLOW  a size (size + n) that does not fit in size_t;
+//   EINVAL     a null `vec`, null `bytes` with n > 0, a position out of range.
+// Each does exactly what the operation of the same name without try_ does,
+// with the same growth, and size_t positions reach every element. The
+// record-returning forms above keep their results, for the callers that
+// have them; these are for a caller that tests:
+//     if (vec8_inplace_try_reserve(&v, n) != 0) { perror("reserve"); ... }
+
+// vec8_inplace_add_back, tested. ENOMEM, or EOVERFLOW at a size of SIZE_MAX.
+VEC8_INLINE int vec8_inplace_try_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
+    Vec8_t cur;
+    int pushed;
+    if (vec == VEC8_NULL) {
+        return vec8_refused(EINVAL);
+    }
+    cur = *vec;
+    pushed = vec8_push(&cur, value, vec8_inplace_room_for_one);
+    *vec = cur;
+    return pushed != 0 ? 0 : vec8_refused(vec8_growth_code(vec, 1));
+}
+
+// vec8_inplace_append, tested (n = 0 is 0 and changes nothing).
+VEC8_INLINE int vec8_inplace_try_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL || (bytes == VEC8_NULL && n > 0)) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_inplace_appended(vec8_fields(vec), bytes, n);
+    return vec8_tried(vec, &out, vec8_growth_code(vec, n));
+}
+
+// vec8_inplace_reserve, tested (n = 0 is 0 and changes nothing). ENOMEM.
+VEC8_INLINE int vec8_inplace_try_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_inplace_reserved(vec8_fields(vec), n, 0);
+    return vec8_tried(vec, &out, ENOMEM);
+}
+
+// vec8_inplace_reserve_exact, tested (n = 0 is 0 and changes nothing). ENOMEM.
+VEC8_INLINE int vec8_inplace_try_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_inplace_reserved(vec8_fields(vec), n, 1);
+    return vec8_tried(vec, &out, ENOMEM);
+}
+
+// vec8_inplace_resize, tested. ENOMEM; shrinking never fails.
+VEC8_INLINE int vec8_inplace_try_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_inplace_resized(vec8_fields(vec), n);
+    return vec8_tried(vec, &out, ENOMEM);
+}
+
+// vec8_inplace_insert at a size_t position, tested: EINVAL also for `index`
+// above the size (even with n = 0).
+VEC8_INLINE int vec8_inplace_try_insert(Vec8_t* vec, size_t index, const void* bytes,
+                                        size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL || index > vec->size || (bytes == VEC8_NULL && n > 0)) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_inplace_inserted(vec8_fields(vec), index, bytes, n);
+    return vec8_tried(vec, &out, vec8_growth_code(vec, n));
+}
+
+// vec8_inplace_erase at a size_t position, tested: EINVAL where that one
+// returns NULL. Never allocates.
+VEC8_API int vec8_inplace_try_erase(Vec8_t* vec, size_t index) VEC8_NOEXCEPT;
+
+// vec8_inplace_erase_range over size_t positions, tested: EINVAL where that
+// one returns NULL. Never allocates.
+VEC8_API int vec8_inplace_try_erase_range(Vec8_t* vec, size_t start, size_t end) VEC8_NOEXCEPT;
 
 // ---- Copying edition --------------------------------------------------------
 // Capacity runs 4, 8, 16, ...: after n appends to a new vector it is the least
@@ -484,10 +659,11 @@ VEC8_INLINE Vec8_t vec8_copying_create(const Vec8_t* from) VEC8_NOEXCEPT {
 // A record without storage obtains zero-filled storage of its capacity first,
 // in the returned record, as a growth would.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
+    Vec8_t cur;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    Vec8_t cur = *vec;
+    cur = *vec;
     // In its own storage, the byte counts in *vec too; a growth hands back a
     // new record and leaves *vec describing the old storage.
     if (vec8_push(&cur, value, vec8_copying_room_for_one) == 1) {
@@ -502,12 +678,13 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t valu
 // block of the least capacity of the sequence that holds size + n; *vec is not
 // updated. O(n), plus O(size) when it allocates. Refused, returning a copy of
 // *vec: a null `bytes` with n > 0, or a size + n that does not fit in size_t.
-VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_append(Vec8_t* vec, const int8_t* bytes,
+VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_append(Vec8_t* vec, const void* bytes,
                                                       size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_copying_appended(vec8_fields(vec), bytes, n);
+    out = vec8_copying_appended(vec8_fields(vec), bytes, n);
     // Same storage: the bytes went in place (or nothing changed), and the
     // caller's record follows; a growth leaves it as it was.
     if (out.vec.arr == vec->arr) {
@@ -522,10 +699,11 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_append(Vec8_t* vec, const int8_t*
 // not updated. A record without storage obtains zero-filled storage of its
 // capacity, or more if that is below n. n = 0 changes nothing.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_copying_reserved(vec8_fields(vec), n, 0);
+    out = vec8_copying_reserved(vec8_fields(vec), n, 0);
     return vec8_fields(&out.vec);
 }
 
@@ -535,10 +713,11 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve(Vec8_t* vec, size_t n) VE
 // n = 0 changes nothing; a failed allocation returns a copy of *vec (the
 // reporting form prints its line). O(size).
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_copying_reserved(vec8_fields(vec), n, 1);
+    out = vec8_copying_reserved(vec8_fields(vec), n, 1);
     return vec8_fields(&out.vec);
 }
 
@@ -548,14 +727,82 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve_exact(Vec8_t* vec, size_t
 // without storage, or a failed allocation (silent in both forms: it is not a
 // growth), gives a copy of *vec.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
+    vec8_outcome out;
     if (vec == VEC8_NULL) {
         return vec8_none();
     }
-    const vec8_outcome out = vec8_copying_shrunk(vec8_fields(vec));
+    out = vec8_copying_shrunk(vec8_fields(vec));
     return vec8_fields(&out.vec);
 }
 
+// ---- Copying: results to test ----------------------------------------------
+// The growing operations above as forms that apply the rule themselves and
+// say whether they did what was asked: 0, and *vec is the vector to use from
+// now on (a growth released the old storage and *vec names the new); or -1
+// with errno (ENOMEM, EOVERFLOW, EINVAL, as in place) and *vec unchanged,
+// still owning its storage. No result to reassign and no fields to compare:
+//     if (vec8_copying_try_add_back(&v, x) != 0) { ... }
+// A copy of the record taken before the call names released storage after a
+// growth, as with the other forms. The reporting form prints its line on a
+// growth that cannot allocate here too.
+
+// vec8_copying_add_back, tested. ENOMEM, or EOVERFLOW at a size of SIZE_MAX.
+VEC8_INLINE int vec8_copying_try_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
+    Vec8_t cur;
+    if (vec == VEC8_NULL) {
+        return vec8_refused(EINVAL);
+    }
+    cur = *vec;
+    if (vec8_push(&cur, value, vec8_copying_room_for_one) == 0) {
+        return vec8_refused(vec8_growth_code(vec, 1));
+    }
+    *vec = cur;
+    return 0;
+}
+
+// vec8_copying_append, tested (n = 0 is 0 and changes nothing).
+VEC8_INLINE int vec8_copying_try_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL || (bytes == VEC8_NULL && n > 0)) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_copying_appended(vec8_fields(vec), bytes, n);
+    return vec8_tried(vec, &out, vec8_growth_code(vec, n));
+}
+
+// vec8_copying_reserve, tested (n = 0 is 0 and changes nothing). ENOMEM.
+VEC8_INLINE int vec8_copying_try_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_copying_reserved(vec8_fields(vec), n, 0);
+    return vec8_tried(vec, &out, ENOMEM);
+}
+
+// vec8_copying_reserve_exact, tested (n = 0 is 0 and changes nothing). ENOMEM.
+VEC8_INLINE int vec8_copying_try_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    vec8_outcome out;
+    if (vec == VEC8_NULL) {
+        return vec8_refused(EINVAL);
+    }
+    out = vec8_copying_reserved(vec8_fields(vec), n, 1);
+    return vec8_tried(vec, &out, ENOMEM);
+}
+
 // ---- Both editions ----------------------------------------------------------
+
+// The storage as unsigned bytes, for code that reads and writes bytes as
+// bytes (0 to 255): the same storage as `arr`, so vec8_bytes(&v)[i] is
+// (unsigned char)v.arr[i] and a store through it is a store into the vector.
+// NULL for a null `vec` or a vector without storage. Invalidated as pointers
+// into `arr` are. O(1).
+VEC8_INLINE unsigned char* vec8_bytes(const Vec8_t* vec) VEC8_NOEXCEPT {
+    if (vec == VEC8_NULL || vec->arr == VEC8_NULL) {
+        return VEC8_NULL;
+    }
+    return (unsigned char*)vec->arr;
+}
 
 // Releases the storage (if any) to the allocator and sets `arr` to NULL; size
 // and capacity keep their values, so a destroyed vector still reports its old
@@ -581,6 +828,27 @@ VEC8_API Vec8_t vec8_adopt(void* block, size_t size, size_t capacity) VEC8_NOEXC
 // storage); so is the result for a null `vec`. The block does not move:
 // pointers into it stay valid, now into the caller's block. O(1).
 VEC8_API void* vec8_detach(Vec8_t* vec) VEC8_NOEXCEPT;
+
+// Writes the held bytes, positions *offset to min(size, capacity) - 1, to
+// `fd`, advancing *offset past each byte as it is written, and retries
+// partial writes and writes a signal interrupted (EINTR). Returns the number
+// of bytes this call wrote, which is all that were left; or -1 with errno
+// from write (EAGAIN on a descriptor that would block, EPIPE, ENOSPC, ...),
+// and *offset then tells how many bytes went out before the error: call
+// again with the same offset to carry on. EINVAL for a null `vec` or
+// `offset`, or an *offset past the held bytes. A vector without storage or
+// elements writes nothing and returns 0. Never changes the vector. POSIX
+// only. O(size).
+VEC8_API ptrdiff_t vec8_write_fd_from(const Vec8_t* vec, int fd, size_t* offset) VEC8_NOEXCEPT;
+
+// Writes every held byte to `fd` (vec8_write_fd_from from offset 0): the
+// number written, min(size, capacity), or -1 with errno. On an error the count
+// already written is not reported here: a caller that needs it, to carry on
+// or to report it, calls vec8_write_fd_from. O(size).
+VEC8_INLINE ptrdiff_t vec8_write_fd(const Vec8_t* vec, int fd) VEC8_NOEXCEPT {
+    size_t offset = 0;
+    return vec8_write_fd_from(vec, fd, &offset);
+}
 
 // The room after the elements, for a producer to write into before
 // vec8_commit: its first byte, with its length (capacity - size) in *count
@@ -619,8 +887,9 @@ VEC8_INLINE int vec8_commit(Vec8_t* vec, size_t count) VEC8_NOEXCEPT {
 
 // The element at `index`, or a code: -2 `vec` null, -3 `arr` null, -4 `index`
 // negative or not below the size (nor the capacity). A stored byte 0xFC..0xFF
-// reads as -4..-1 and cannot be told from a code: vec8_get cannot be misread.
-// O(1).
+// reads as -4..-1 and cannot be told from a code: vec8_get cannot be misread,
+// and its size_t index reaches the positions past INT32_MAX, which an int32_t
+// cannot name. O(1).
 VEC8_API int8_t vec8_at(const Vec8_t* vec, int32_t index) VEC8_NOEXCEPT;
 
 // 0 with the element at `index` in *out, or -1 with *out untouched when `vec`,
@@ -638,15 +907,19 @@ VEC8_INLINE int vec8_get(const Vec8_t* vec, size_t index, int8_t* out) VEC8_NOEX
 // The first element, or -2 (`vec` null), -3 (`arr` null), -4 (size 0). O(1).
 VEC8_API int8_t vec8_front(const Vec8_t* vec) VEC8_NOEXCEPT;
 
-// The last element, or -1 (`vec` null: note, not -2), -3 (`arr` null), -4
-// (size 0). The last position is the low 32 bits of the size, minus one. O(1).
+// The last element, the one at position size - 1, at every size; or -1 (`vec`
+// null: note, not -2), -3 (`arr` null), -4 (size 0, or a last position
+// outside the storage). O(1).
 VEC8_API int8_t vec8_back(const Vec8_t* vec) VEC8_NOEXCEPT;
 
 // 0, or -1 when `vec` or `arr` is null or the vector holds nothing. O(1).
 VEC8_API int32_t vec8_begin(const Vec8_t* vec) VEC8_NOEXCEPT;
 
-// The last position (low 32 bits of the size, minus one), or -1 when `vec` or
-// `arr` is null or the vector holds nothing. O(1).
+// The last position, size - 1, or -1 when `vec` or `arr` is null or the
+// vector holds nothing, and -1 too when size - 1 exceeds INT32_MAX: the
+// result is an int32_t, and no int32_t can name that position (the low 32
+// bits would name another element, or a negative one). Past 2^31 elements
+// the size itself is the answer: the last position is size - 1. O(1).
 VEC8_API int32_t vec8_end(const Vec8_t* vec) VEC8_NOEXCEPT;
 
 // 1 when the vector holds at least one element, 0 when it holds none or `vec`

@@ -12,7 +12,11 @@
 //   view          the held elements as a std::span (C++20)
 //   spare/commit  write into the room after the elements (spare: C++20)
 //   adopt/detach  take over a block; hand the storage over
-//   set_allocator/get_allocator  where the storage comes from
+//   bytes         the storage as unsigned char
+//   write_fd      write the held bytes to a file descriptor (write_fd_from:
+//                 from an offset, which tells the count written on an error)
+//   byte_like     the byte types whose spans append and insert take (C++20)
+//   set_allocator/get_allocator/save_allocator  where the storage comes from
 //
 // Two growth editions share this record and these functions:
 //   <vec8/inplace.hpp>  starts at 1024 bytes, doubles the caller's storage by
@@ -43,7 +47,10 @@
 #include <cstdint>
 #include <optional>
 #if __cplusplus >= 202002L
+#include <concepts>
+#include <cstddef>
 #include <span>
+#include <type_traits>
 #define VEC8_HAS_SPAN 1
 #endif
 
@@ -55,6 +62,16 @@ namespace vec8 {
 // error codes (-1 to -4) into the element's own range.
 using elem_t = std::int8_t;
 
+#ifdef VEC8_HAS_SPAN
+// The byte types whose spans the operations that take bytes accept: char,
+// signed char, unsigned char, char8_t and std::byte, const or not.
+template <class T>
+concept byte_like = std::same_as < std::remove_cv_t<T>,
+char > || std::same_as<std::remove_cv_t<T>, signed char> ||
+    std::same_as<std::remove_cv_t<T>, unsigned char> ||
+    std::same_as<std::remove_cv_t<T>, char8_t> || std::same_as<std::remove_cv_t<T>, std::byte>;
+#endif
+
 // The allocator hook of <vec8/vec8.h>, one per process.
 using allocator = vec8_allocator;
 
@@ -63,9 +80,19 @@ inline void set_allocator(const allocator* a) noexcept {
     vec8_set_allocator(a);
 }
 
-// The current allocator; never null.
+// The current allocator; never null. The library's own copy, overwritten by
+// the next set_allocator: save_allocator() is the one to save and restore.
 inline const allocator* get_allocator() noexcept {
     return vec8_get_allocator();
+}
+
+// A copy of the current allocator, for set_allocator(&saved) to restore:
+//   const vec8::allocator saved = vec8::save_allocator();
+//   vec8::set_allocator(&mine); ...; vec8::set_allocator(&saved);
+inline allocator save_allocator() noexcept {
+    allocator saved{};
+    vec8_save_allocator(&saved);
+    return saved;
 }
 
 // Releases the storage (if any) and sets `arr` to null; size and capacity
@@ -75,6 +102,7 @@ inline void destroy(Vec8_t* vec) noexcept {
 }
 
 // The element at `index`, or -2 (`vec` null), -3 (`arr` null), -4 (bad index).
+// Positions up to INT32_MAX; get() reaches every position.
 inline elem_t at(const Vec8_t* vec, std::int32_t index) noexcept {
     return vec8_at(vec, index);
 }
@@ -95,7 +123,8 @@ inline std::int32_t begin(const Vec8_t* vec) noexcept {
     return vec8_begin(vec);
 }
 
-// The last position (low 32 bits of the size, minus one), or -1.
+// The last position, size - 1, or -1: also when that exceeds INT32_MAX,
+// which no int32_t can name.
 inline std::int32_t end(const Vec8_t* vec) noexcept {
     return vec8_end(vec);
 }
@@ -126,6 +155,21 @@ inline Vec8_t adopt(void* block, std::size_t size, std::size_t capacity) noexcep
 // std::free by default) and leaves *vec {nullptr, 0, 0}.
 inline void* detach(Vec8_t* vec) noexcept {
     return vec8_detach(vec);
+}
+
+// The storage as unsigned bytes; null for a null `vec` or no storage.
+inline unsigned char* bytes(const Vec8_t* vec) noexcept {
+    return vec8_bytes(vec);
+}
+
+// Writes every held byte to `fd`, retrying partial writes and EINTR: the
+// number written, or -1 with errno (write_fd_from reports the count written
+// before an error, and carries on from it). POSIX only.
+inline std::ptrdiff_t write_fd(const Vec8_t* vec, int fd) noexcept {
+    return vec8_write_fd(vec, fd);
+}
+inline std::ptrdiff_t write_fd_from(const Vec8_t* vec, int fd, std::size_t* offset) noexcept {
+    return vec8_write_fd_from(vec, fd, offset);
 }
 
 // Adds `count` bytes written into the spare room to the size; false, changing
