@@ -21,6 +21,7 @@
 #include <vec8/buffer.hpp>
 #include <vec8/copying.hpp>
 #include <vec8/inplace.hpp>
+#include <vec8/vector.hpp>
 
 #include "alloc_fault.hpp"
 #include "test_support.hpp"
@@ -606,12 +607,18 @@ TEST(WriteFd, RefusalsAndErrors) {
     EXPECT_EQ(errno, EPIPE);
     EXPECT_EQ(offset, 0U);
     std::signal(SIGPIPE, earlier);
-    // The copying buffer writes its bytes too.
+    // The copying buffer and the drop-in vector write their bytes too.
     vec8::copying::buffer buf{vec};
     Pipe q;
     EXPECT_EQ(buf.write_fd(q.fds[1]), 3);
     q.close_write();
     EXPECT_EQ(q.drain(), "abc");
+    const vec8::inplace::vector<unsigned char> v{'x', 0xFF, 'y'};
+    Pipe r;
+    EXPECT_EQ(v.write_fd(r.fds[1]), 3);
+    r.close_write();
+    EXPECT_EQ(r.drain(), "x\xFFy");
+    EXPECT_EQ(vec8::inplace::vector<char>().write_fd(-1), 0); // nothing to write
 }
 
 // Bytes of every character type pass without a cast, as pointers and as

@@ -8,7 +8,8 @@
 //                        interface of std::vector<T> (C++17, with C++20's
 //                        additions at C++20), plus try_reserve, try_push_back,
 //                        try_resize, try_append, try_insert (bool, never
-//                        throw) and the record: release(), vector(Vec8_t)
+//                        throw), write_fd, and the record: release(),
+//                        vector(Vec8_t)
 //   erase, erase_if      C++20's std::erase / std::erase_if, found by
 //                        argument-dependent lookup (`using std::erase;`)
 //   vector_failure, set_vector_failure_handler
@@ -423,7 +424,7 @@ public:
             rec_.size = n;
             return true;
         }
-        return take(vec8_inplace_appended(vec8_fields(&rec_), bytes(first), n));
+        return take(vec8_inplace_appended(vec8_fields(&rec_), first, n));
     }
     template <class It, detail::if_input_iterator<It> = true>
     [[nodiscard]] bool try_append(It first, It last) noexcept {
@@ -465,6 +466,16 @@ public:
 
     void swap(vector& other) noexcept { std::swap(rec_, other.rec_); }
     friend void swap(vector& a, vector& b) noexcept { a.swap(b); }
+
+    // ---- Output --------------------------------------------------------------
+
+    // Writes every element to `fd`, as vec8_write_fd does (partial writes and
+    // EINTR retried): the number written, or -1 with errno. Never throws.
+    // POSIX only.
+    std::ptrdiff_t write_fd(int fd) const noexcept {
+        const Vec8_t cur = rec_;
+        return vec8::write_fd(&cur, fd);
+    }
 
     // ---- Comparisons -----------------------------------------------------------
 
@@ -515,10 +526,6 @@ private:
             }
         }
         return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-    }
-
-    static const elem_t* bytes(const T* p) noexcept {
-        return reinterpret_cast<const elem_t*>(p);
     }
 
     size_type index(const_iterator pos) const noexcept {
@@ -589,8 +596,7 @@ private:
         rec_.size += n;
     }
 
-    // The edition's insert, which takes a source inside the vector too. A
-    // position past its int32_t range appends and rotates into place.
+    // The edition's insert, which takes a source inside the vector too.
     bool try_insert_bytes(size_type at, const T* first, size_type n) noexcept {
         if (n == 0) {
             return true;
@@ -601,16 +607,7 @@ private:
         if (at == size()) {
             return try_append(first, n); // at the end: an append, as cheap
         }
-        if (at <= static_cast<size_type>(INT32_MAX)) {
-            return take(vec8_inplace_inserted(vec8_fields(&rec_), static_cast<std::int32_t>(at),
-                                              bytes(first), n));
-        }
-        const size_type old = size();
-        if (!take(vec8_inplace_appended(vec8_fields(&rec_), bytes(first), n))) {
-            return false;
-        }
-        std::rotate(data() + at, data() + old, end());
-        return true;
+        return take(vec8_inplace_inserted(vec8_fields(&rec_), at, first, n));
     }
 
     Vec8_t rec_{nullptr, 0, 0};
