@@ -21,18 +21,38 @@ namespace {
 using V = vec8::inplace::vector<unsigned char>;
 using vec8::inplace::vector_failure;
 
-// An allocation no system grants: the largest size.
+// The largest size a vector may have: one more is a length error.
 constexpr std::size_t huge = V::max_size();
+
+// Every allocation refused while it lives, so that a growth fails as a
+// refused allocation (std::bad_alloc) without asking the system for an
+// impossible block, which sanitizer runtimes report on standard error.
+class RefuseAllocations {
+public:
+    RefuseAllocations() {
+        vec8_allocator refusing{};
+        refusing.allocate = [](std::size_t, void*) -> void* { return nullptr; };
+        refusing.release = [](void*, std::size_t, void*) {};
+        vec8::set_allocator(&refusing);
+    }
+    ~RefuseAllocations() { vec8::set_allocator(&saved_); }
+    RefuseAllocations(const RefuseAllocations&) = delete;
+    RefuseAllocations& operator=(const RefuseAllocations&) = delete;
+
+private:
+    vec8::allocator saved_ = vec8::save_allocator();
+};
 
 TEST(VectorHandlerDeathTest, DefaultHandlerPrintsOneLineAndAborts) {
     V v;
-    EXPECT_EXIT(v.reserve(huge), ::testing::KilledBySignal(SIGABRT),
+    const RefuseAllocations refused;
+    EXPECT_EXIT(v.reserve(4096), ::testing::KilledBySignal(SIGABRT),
                 "^vec8::inplace::vector::reserve: std::bad_alloc\n$");
     EXPECT_EXIT(v.resize(huge + 1), ::testing::KilledBySignal(SIGABRT),
                 "^vec8::inplace::vector::resize: std::length_error\n$");
     EXPECT_EXIT((void)v.at(0), ::testing::KilledBySignal(SIGABRT),
                 "^vec8::inplace::vector::at: std::out_of_range\n$");
-    EXPECT_EXIT(v.insert(v.begin(), huge, 1), ::testing::KilledBySignal(SIGABRT),
+    EXPECT_EXIT(v.insert(v.begin(), 4096, 1), ::testing::KilledBySignal(SIGABRT),
                 "^vec8::inplace::vector::insert: std::bad_alloc\n$");
 }
 
@@ -48,21 +68,25 @@ void returns(vector_failure /*failure*/, const char* /*member*/) {
 TEST(VectorHandlerDeathTest, InstalledHandlerIsCalled) {
     const auto before = vec8::inplace::set_vector_failure_handler(&exit_with_code);
     V v;
-    EXPECT_EXIT(v.reserve(huge), ::testing::ExitedWithCode(40), "^handled 0 in reserve\n$");
+    const RefuseAllocations refused;
+    EXPECT_EXIT(v.reserve(4096), ::testing::ExitedWithCode(40), "^handled 0 in reserve\n$");
     EXPECT_EXIT(v.reserve(huge + 1), ::testing::ExitedWithCode(41), "^handled 1 in reserve\n$");
     EXPECT_EXIT((void)v.at(3), ::testing::ExitedWithCode(42), "^handled 2 in at\n$");
     vec8::inplace::set_vector_failure_handler(&returns);
-    EXPECT_EXIT(v.reserve(huge), ::testing::KilledBySignal(SIGABRT), "^returned\n$");
+    EXPECT_EXIT(v.reserve(4096), ::testing::KilledBySignal(SIGABRT), "^returned\n$");
     // Null restores the default.
     EXPECT_EQ(vec8::inplace::set_vector_failure_handler(nullptr), &returns);
-    EXPECT_EXIT(v.reserve(huge), ::testing::KilledBySignal(SIGABRT), "std::bad_alloc");
+    EXPECT_EXIT(v.reserve(4096), ::testing::KilledBySignal(SIGABRT), "std::bad_alloc");
     vec8::inplace::set_vector_failure_handler(before);
 }
 
 TEST(VectorHandler, TryMembersNeverCallIt) {
     vec8::inplace::set_vector_failure_handler(&exit_with_code);
     V v{1, 2, 3};
-    EXPECT_FALSE(v.try_reserve(huge));
+    {
+        const RefuseAllocations refused;
+        EXPECT_FALSE(v.try_reserve(4096));
+    }
     EXPECT_FALSE(v.try_resize(huge + 1));
     EXPECT_FALSE(v.try_append(v.data(), huge));
     EXPECT_EQ(v.size(), 3U);
