@@ -8,6 +8,12 @@
 # warnings and linked with LIBRARIES and gtest_main; each of its test cases
 # becomes a test of its own (gtest_discover_tests), carrying LABELS.
 #
+#   vec8_compile_test(NAME SOURCE [EXPECT regex] FLAGS...)
+#
+# Adds the test NAME: the C++ compiler checks SOURCE's syntax with FLAGS and
+# the library's headers. It passes when the compiler accepts SOURCE or, with
+# EXPECT, when its diagnostics match regex (a refusal under test).
+#
 #   vec8_output_test(NAME PROGRAM [STATUS n] [EXPECTED file] [SERIAL] [TIMEOUT s]
 #                    [PREFIX cmd...] [TIMED text...])
 #
@@ -27,6 +33,16 @@ function(vec8_test_executable name)
     gtest_discover_tests(${name} PROPERTIES LABELS "${arg_LABELS}")
   else()
     gtest_discover_tests(${name})
+  endif()
+endfunction()
+
+function(vec8_compile_test name source)
+  cmake_parse_arguments(arg "" "EXPECT" "" ${ARGN})
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_CXX_COMPILER} -fsyntax-only ${arg_UNPARSED_ARGUMENTS}
+                   -I${PROJECT_SOURCE_DIR}/vec8/include ${source})
+  if(DEFINED arg_EXPECT)
+    set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${arg_EXPECT}")
   endif()
 endfunction()
 
