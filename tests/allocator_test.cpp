@@ -16,7 +16,6 @@
 #include <vec8/inplace.hpp>
 #include <vec8/vec8.h>
 
-#include "bulk_test_support.hpp"
 #include "checking_allocator.hpp"
 #include "test_support.hpp"
 

@@ -21,34 +21,12 @@ using vec8::elem_t;
 using vec8::Vec8_t;
 using namespace vec8::test_support;
 
-// What the typed tests need to know of each edition.
-struct InplaceEdition {
-    using buffer = vec8::inplace::buffer;
-    static Vec8_t create() { return vec8::inplace::create(nullptr); }
-    static constexpr std::size_t first_capacity = 1024;
-};
-
-struct CopyingEdition {
-    using buffer = vec8::copying::buffer;
-    static Vec8_t create() { return vec8::copying::create(nullptr); }
-    static constexpr std::size_t first_capacity = 4;
-};
-
 bool same_record(const Vec8_t& a, const Vec8_t& b) {
     return a.arr == b.arr && a.size == b.size && a.capacity == b.capacity;
 }
 
 bool is_empty_record(const Vec8_t& vec) {
     return vec.arr == nullptr && vec.size == 0 && vec.capacity == 0;
-}
-
-// A buffer holding the characters of `text`.
-template <class Buffer> Buffer from_text(const std::string& text) {
-    Buffer buf;
-    for (const char c : text) {
-        EXPECT_TRUE(buf.push_back(static_cast<elem_t>(c)));
-    }
-    return buf;
 }
 
 // A record that claims to be full at a capacity whose doubling no allocator
@@ -65,7 +43,6 @@ Vec8_t full_huge_record() {
 }
 
 template <class E> class BufferOwnership : public testing::Test {};
-using Editions = testing::Types<InplaceEdition, CopyingEdition>;
 TYPED_TEST_SUITE(BufferOwnership, Editions);
 
 // A default buffer owns nothing and allocated nothing; its first push_back
@@ -86,7 +63,7 @@ TYPED_TEST(BufferOwnership, DefaultIsEmptyAndGrowsOnFirstPush) {
 
 // The adopting constructor takes the record as it is; the destructor frees it.
 TYPED_TEST(BufferOwnership, AdoptsRecordAsItIs) {
-    const Vec8_t made = TypeParam::create();
+    const Vec8_t made = TypeParam::create(nullptr);
     ASSERT_NE(made.arr, nullptr);
     const typename TypeParam::buffer buf{made};
     EXPECT_TRUE(same_record(buf.record(), made));
@@ -95,7 +72,7 @@ TYPED_TEST(BufferOwnership, AdoptsRecordAsItIs) {
 // Moving hands the record over and leaves the source empty and usable.
 TYPED_TEST(BufferOwnership, MoveConstructionEmptiesSource) {
     using Buffer = typename TypeParam::buffer;
-    Buffer from = from_text<Buffer>("hello");
+    Buffer from{from_text<TypeParam>("hello")};
     const Vec8_t record = from.record();
     Buffer to(std::move(from));
     EXPECT_TRUE(same_record(to.record(), record));
@@ -109,8 +86,8 @@ TYPED_TEST(BufferOwnership, MoveConstructionEmptiesSource) {
 // not), takes the source's and empties the source.
 TYPED_TEST(BufferOwnership, MoveAssignmentReleasesTargetsStorage) {
     using Buffer = typename TypeParam::buffer;
-    Buffer to = from_text<Buffer>("old");
-    Buffer from = from_text<Buffer>("new");
+    Buffer to{from_text<TypeParam>("old")};
+    Buffer from{from_text<TypeParam>("new")};
     const Vec8_t record = from.record();
     to = std::move(from);
     EXPECT_TRUE(same_record(to.record(), record));
@@ -127,7 +104,7 @@ TYPED_TEST(BufferOwnership, MoveAssignmentReleasesTargetsStorage) {
 // A move into itself keeps the record and its storage.
 TYPED_TEST(BufferOwnership, SelfMoveKeepsRecord) {
     using Buffer = typename TypeParam::buffer;
-    Buffer buf = from_text<Buffer>("self");
+    Buffer buf{from_text<TypeParam>("self")};
     const Vec8_t record = buf.record();
     Buffer& alias = buf;
     buf = std::move(alias);
@@ -142,7 +119,7 @@ TYPED_TEST(BufferOwnership, ReleaseGivesOwnershipUp) {
     using Buffer = typename TypeParam::buffer;
     Vec8_t out{};
     {
-        Buffer buf = from_text<Buffer>("kept");
+        Buffer buf{from_text<TypeParam>("kept")};
         const Vec8_t record = buf.record();
         out = buf.release();
         EXPECT_TRUE(same_record(out, record));
@@ -156,7 +133,7 @@ TYPED_TEST(BufferOwnership, ReleaseGivesOwnershipUp) {
 // get and view read what the buffer holds; view's writable form writes it.
 TYPED_TEST(BufferOwnership, GetAndViewShowElements) {
     using Buffer = typename TypeParam::buffer;
-    Buffer buf = from_text<Buffer>("abc");
+    Buffer buf{from_text<TypeParam>("abc")};
     ASSERT_TRUE(buf.push_back(-1));
     EXPECT_EQ(buf.get(0), 'a');
     EXPECT_EQ(buf.get(3), -1); // a byte that at() could not tell from a code
@@ -233,7 +210,7 @@ TYPED_TEST(BufferOwnership, ReserveGrowsNeverShrinks) {
 // that holds the elements, keeping them.
 TYPED_TEST(BufferOwnership, ShrinkToFitKeepsElements) {
     using Buffer = typename TypeParam::buffer;
-    Buffer buf = from_text<Buffer>("shrink");
+    Buffer buf{from_text<TypeParam>("shrink")};
     ASSERT_TRUE(buf.reserve(1 << 16));
     buf.shrink_to_fit();
     EXPECT_EQ(buf.capacity(), TypeParam::first_capacity == 4 ? 8U : 1024U);
@@ -308,7 +285,7 @@ TEST(Buffers, SizeMaxRecordRefusesPush) {
 
 // resize grows with zeros and shrinks zeroing the vacated slots.
 TEST(InplaceBuffer, ResizeZeroesBothWays) {
-    auto buf = from_text<vec8::inplace::buffer>("abcdef");
+    vec8::inplace::buffer buf{from_text<InplaceEdition>("abcdef")};
     ASSERT_TRUE(buf.resize(2));
     EXPECT_EQ(held(buf.record()), "ab");
     EXPECT_TRUE(zero_between(buf.record(), 2, 6));
@@ -322,7 +299,7 @@ TEST(InplaceBuffer, ResizeZeroesBothWays) {
 
 // insert: in the middle, at the end, from its own bytes; refused positions.
 TEST(InplaceBuffer, InsertPlacesBytesOrRefuses) {
-    auto buf = from_text<vec8::inplace::buffer>("adef");
+    vec8::inplace::buffer buf{from_text<InplaceEdition>("adef")};
     const elem_t bc[] = {'b', 'c'};
     ASSERT_TRUE(buf.insert(1, bc, 2));
     EXPECT_EQ(held(buf.record()), "abcdef");
@@ -345,7 +322,7 @@ TEST(InplaceBuffer, InsertPlacesBytesOrRefuses) {
 
 // erase by index and by range: done, or refused with nothing changed.
 TEST(InplaceBuffer, EraseRemovesOrRefuses) {
-    auto buf = from_text<vec8::inplace::buffer>("abcdef");
+    vec8::inplace::buffer buf{from_text<InplaceEdition>("abcdef")};
     ASSERT_TRUE(buf.erase(0));
     EXPECT_EQ(held(buf.record()), "bcdef");
     ASSERT_TRUE(buf.erase(1, 3));
@@ -367,7 +344,7 @@ TEST(InplaceBuffer, EraseRemovesOrRefuses) {
 
 // clear zeroes the elements and keeps the storage.
 TEST(InplaceBuffer, ClearKeepsStorage) {
-    auto buf = from_text<vec8::inplace::buffer>("abc");
+    vec8::inplace::buffer buf{from_text<InplaceEdition>("abc")};
     const elem_t* storage = buf.record().arr;
     buf.clear();
     EXPECT_EQ(buf.size(), 0U);

@@ -13,7 +13,6 @@
 #include <vec8/inplace.hpp>
 
 #include "alloc_fault.hpp"
-#include "bulk_test_support.hpp"
 #include "test_support.hpp"
 
 namespace {

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "bulk_test_support.hpp"
-#include "editions.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -31,13 +29,6 @@ TYPED_TEST_SUITE(EditionAppend, Editions, EditionName);
 TYPED_TEST_SUITE(EditionBulk, Editions, EditionName);
 TYPED_TEST_SUITE(EditionReserve, Editions, EditionName);
 TYPED_TEST_SUITE(EditionShrinkToFit, Editions, EditionName);
-
-// A vector holding the characters of `text`, made by one append.
-template <class E> Vec8_t from_text(const std::string& text) {
-    Vec8_t vec = E::create(nullptr);
-    add<E>(vec, bytes_of(text), text.size());
-    return vec;
-}
 
 // n single appends and one append of n bytes reach the same capacity and
 // contents, from a new vector and from hand-made records.

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <vec8/copying.hpp>
 
-#include "bulk_test_support.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -21,17 +20,10 @@ using namespace vec8::copying;
 using vec8::elem_t;
 using namespace vec8::test_support;
 
-// A vector holding the characters of `text`, made by one append.
-Vec8_t from_text(const std::string& text) {
-    Vec8_t vec = create(nullptr);
-    vec = append(&vec, bytes_of(text), text.size());
-    return vec;
-}
-
 // With room left the caller's record is updated in place; a growth returns a
 // new record and leaves the caller's one as it was.
 TEST(CopyingAppend, RoomLeftUpdatesTheCallersRecordGrowthDoesNot) {
-    Vec8_t vec = from_text("ab");
+    Vec8_t vec = from_text<CopyingEdition>("ab");
     const Vec8_t same = append(&vec, bytes_of("cd"), 2);
     EXPECT_EQ(same.arr, vec.arr);
     EXPECT_EQ(vec.size, 4U);

@@ -9,7 +9,7 @@
 #include <vec8/copying.hpp>
 
 #include "alloc_fault.hpp"
-#include "bulk_test_support.hpp"
+#include "test_support.hpp"
 
 namespace {
 

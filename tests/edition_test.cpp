@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "bulk_test_support.hpp"
-#include "editions.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -27,15 +25,6 @@ template <class E> class EditionDestroy : public testing::Test {};
 TYPED_TEST_SUITE(EditionCreate, Editions, EditionName);
 TYPED_TEST_SUITE(EditionAddBack, Editions, EditionName);
 TYPED_TEST_SUITE(EditionDestroy, Editions, EditionName);
-
-// A vector holding the characters of `text`, appended one at a time.
-template <class E> Vec8_t from_text(const std::string& text) {
-    Vec8_t vec = E::create(nullptr);
-    for (const char c : text) {
-        add<E>(vec, static_cast<elem_t>(c));
-    }
-    return vec;
-}
 
 // create gives the edition's first capacity of zero bytes (in place 1024,
 // copying 4) and no elements.

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <vec8/inplace.hpp>
 
-#include "bulk_test_support.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -20,13 +19,6 @@ namespace {
 using namespace vec8::inplace;
 using vec8::elem_t;
 using namespace vec8::test_support;
-
-// A vector holding the characters of `text`, made by one append.
-Vec8_t from_text(const std::string& text) {
-    Vec8_t vec = create(nullptr);
-    (void)append(&vec, bytes_of(text), text.size());
-    return vec;
-}
 
 // reserve reaches the least capacity of the doubling sequence that holds n,
 // keeps the elements, and never shrinks.
@@ -39,7 +31,8 @@ TEST(InplaceReserve, ReachesTheLeastDoublingCapacity) {
         {0, 1 << 20, 1 << 20}, {3, 10, 12},  {3000, 3001, 6000}, {3000, 100, 3000},
     };
     for (const Case& c : cases) {
-        Vec8_t vec = c.capacity == 0 ? from_text("abc") : hand_made(3, c.capacity, "abc");
+        Vec8_t vec =
+            c.capacity == 0 ? from_text<InplaceEdition>("abc") : hand_made(3, c.capacity, "abc");
         const Vec8_t result = reserve(&vec, c.n);
         ASSERT_NE(vec.arr, nullptr);
         EXPECT_EQ(vec.capacity, c.want) << c.capacity << "/" << c.n;
@@ -165,7 +158,7 @@ TEST(InplaceInsert, PutsBytesBeforeTheIndex) {
         {std::string(1024, 'a'), 0, std::string(3000, 'b')},
     };
     for (const Case& c : cases) {
-        Vec8_t vec = from_text(c.text);
+        Vec8_t vec = from_text<InplaceEdition>(c.text);
         std::string want = c.text;
         want.insert(static_cast<std::size_t>(c.index), c.bytes);
         ASSERT_EQ(insert(&vec, c.index, bytes_of(c.bytes), c.bytes.size()), &vec);

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <vec8/inplace.hpp>
 
-#include "bulk_test_support.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -19,15 +18,6 @@ namespace {
 using namespace vec8::inplace;
 using vec8::elem_t;
 using namespace vec8::test_support;
-
-// A vector holding the characters of `text`.
-Vec8_t from_text(const std::string& text) {
-    Vec8_t vec = create(nullptr);
-    for (const char c : text) {
-        vec = add_back(&vec, static_cast<elem_t>(c));
-    }
-    return vec;
-}
 
 // The caller's record is updated in place; the returned copy equals it.
 TEST(InplaceAddBack, UpdatesCallersRecord) {
@@ -51,13 +41,13 @@ TEST(InplaceErase, RemovesOneAndZeroesTheVacatedSlot) {
         const char* left;
     } const cases[] = {{2, "abdefghij"}, {0, "bcdefghij"}, {9, "abcdefghi"}};
     for (const Case& c : cases) {
-        Vec8_t vec = from_text("abcdefghij");
+        Vec8_t vec = from_text<InplaceEdition>("abcdefghij");
         EXPECT_EQ(erase(&vec, c.index), &vec);
         EXPECT_EQ(held(vec), c.left);
         EXPECT_EQ(vec.arr[9], 0);
         destroy(&vec);
     }
-    Vec8_t one = from_text("Q");
+    Vec8_t one = from_text<InplaceEdition>("Q");
     erase(&one, 0);
     EXPECT_EQ(one.size, 0U);
     EXPECT_EQ(one.arr[0], 0);
@@ -66,7 +56,7 @@ TEST(InplaceErase, RemovesOneAndZeroesTheVacatedSlot) {
 
 // Refusals return null and leave the vector as it was.
 TEST(InplaceErase, RefusesBadPositionsAndRecords) {
-    Vec8_t vec = from_text("ABCDE");
+    Vec8_t vec = from_text<InplaceEdition>("ABCDE");
     for (const std::int32_t index : {-1, 5, 10, INT_MIN, INT_MAX}) {
         EXPECT_EQ(erase(&vec, index), nullptr) << index;
     }
@@ -103,7 +93,7 @@ TEST(InplaceEraseRange, RemovesRangeAndZeroesTheTail) {
     } const cases[] = {
         {2, 4, "abefghij"}, {2, 10, "ab"}, {0, 10, ""}, {0, 1, "bcdefghij"}, {9, 10, "abcdefghi"}};
     for (const Case& c : cases) {
-        Vec8_t vec = from_text("abcdefghij");
+        Vec8_t vec = from_text<InplaceEdition>("abcdefghij");
         EXPECT_EQ(erase(&vec, c.start, c.end), &vec);
         EXPECT_EQ(held(vec), c.left);
         EXPECT_TRUE(zero_between(vec, vec.size, 10)) << c.start << "," << c.end;
@@ -112,7 +102,7 @@ TEST(InplaceEraseRange, RemovesRangeAndZeroesTheTail) {
 }
 
 TEST(InplaceEraseRange, RefusesEmptyReversedAndOutOfRange) {
-    Vec8_t vec = from_text("abcde");
+    Vec8_t vec = from_text<InplaceEdition>("abcde");
     struct Case {
         std::int32_t start, end;
     } const cases[] = {{-1, 3}, {3, 2}, {2, 2}, {0, 6}, {INT_MIN, 2}, {0, -1}, {5, 6}};

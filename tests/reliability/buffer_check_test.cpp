@@ -127,18 +127,10 @@ std::int32_t position(std::mt19937_64& random, std::size_t size) {
     }
 }
 
-// One edition: the buffer, its bare twin, and the operations on both.
-struct Inplace {
-    using buffer = vec8::inplace::buffer;
-    static constexpr bool removal = true;
-    static constexpr const char* name = "in-place";
-};
-
-struct Copying {
-    using buffer = vec8::copying::buffer;
-    static constexpr bool removal = false;
-    static constexpr const char* name = "copying";
-};
+// One edition (editions.hpp): the buffer, its bare twin, and the operations
+// on both.
+using vec8::differential::Copying;
+using vec8::differential::Inplace;
 
 template <class E> class Check {
 public:

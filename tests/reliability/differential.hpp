@@ -32,6 +32,7 @@
 #include <vec8/inplace.hpp>
 
 #include "../checking_allocator.hpp"
+#include "../editions.hpp"
 #include "alloc_fault.hpp"
 #include "model.hpp"
 
@@ -48,64 +49,13 @@ inline alloc_fault::Rules allocation_rules(bool refusing) {
     return {.fail_above = model::Allocator::impossible - 1, .fail_all = refusing};
 }
 
-// The editions, behind one interface.
-struct Inplace {
-    static constexpr model::Edition edition = model::Edition::inplace;
-    static constexpr bool removal = true; // offers erase and clear
-    static constexpr const char* name = "in-place";
-    static Vec8_t create(const Vec8_t* from) { return inplace::create(from); }
-    static Vec8_t add_back(Vec8_t* vec, elem_t value) { return inplace::add_back(vec, value); }
-    // Positions are size_t in the C++ layer: a negative one the generator
-    // makes converts as any int does, to a position past every size it sees.
-    static Vec8_t* erase(Vec8_t* vec, std::size_t index) { return inplace::erase(vec, index); }
-    static Vec8_t* erase(Vec8_t* vec, std::size_t start, std::size_t end) {
-        return inplace::erase(vec, start, end);
-    }
-    static Vec8_t clear(Vec8_t* vec) { return inplace::clear(vec); }
-    static constexpr bool editing = true; // offers resize and insert
-    static Vec8_t append(Vec8_t* vec, const elem_t* bytes, std::size_t n) {
-        return inplace::append(vec, bytes, n);
-    }
-    static Vec8_t reserve(Vec8_t* vec, std::size_t n) { return inplace::reserve(vec, n); }
-    static Vec8_t resize(Vec8_t* vec, std::size_t n) { return inplace::resize(vec, n); }
-    static Vec8_t* insert(Vec8_t* vec, std::size_t index, const elem_t* bytes, std::size_t n) {
-        return inplace::insert(vec, index, bytes, n);
-    }
-    static Vec8_t shrink_to_fit(Vec8_t* vec) { return inplace::shrink_to_fit(vec); }
-    static Vec8_t reserve_exact(Vec8_t* vec, std::size_t n) {
-        return inplace::reserve_exact(vec, n);
-    }
-    static constexpr bool reading = true; // offers append_fd and appendf
-    static std::ptrdiff_t append_fd(Vec8_t* vec, int fd, std::size_t limit) {
-        return inplace::append_fd(vec, fd, limit);
-    }
-    template <class... Values>
-    static std::ptrdiff_t appendf(Vec8_t* vec, const char* format, Values... values) {
-        return inplace::appendf(vec, format, values...);
-    }
-};
-
-struct Copying {
-    static constexpr model::Edition edition = model::Edition::copying;
-    static constexpr bool removal = false;
-    static constexpr const char* name = "copying";
-    static Vec8_t create(const Vec8_t* from) { return copying::create(from); }
-    [[nodiscard]] static Vec8_t add_back(Vec8_t* vec, elem_t value) {
-        return copying::add_back(vec, value);
-    }
-    static constexpr bool editing = false;
-    [[nodiscard]] static Vec8_t append(Vec8_t* vec, const elem_t* bytes, std::size_t n) {
-        return copying::append(vec, bytes, n);
-    }
-    [[nodiscard]] static Vec8_t reserve(Vec8_t* vec, std::size_t n) {
-        return copying::reserve(vec, n);
-    }
-    [[nodiscard]] static Vec8_t shrink_to_fit(Vec8_t* vec) { return copying::shrink_to_fit(vec); }
-    [[nodiscard]] static Vec8_t reserve_exact(Vec8_t* vec, std::size_t n) {
-        return copying::reserve_exact(vec, n);
-    }
-    static constexpr bool reading = false;
-};
+// The editions, behind one interface (editions.hpp), and the model's name of
+// each.
+using Inplace = test_support::InplaceEdition;
+using Copying = test_support::CopyingEdition;
+template <class E>
+inline constexpr model::Edition edition_of =
+    E::in_place ? model::Edition::inplace : model::Edition::copying;
 
 // ---------------------------------------------------------------------------
 // The operations.
@@ -914,7 +864,7 @@ private:
         switch (op.kind) {
         case Kind::append: {
             const Bytes b = bytes_of(op, real, mine);
-            want = model::append(E::edition, mine, b.source, b.n, alloc_);
+            want = model::append(edition_of<E>, mine, b.source, b.n, alloc_);
             if (want) {
                 got = E::append(real, b.pointer, b.n);
             }
@@ -924,7 +874,7 @@ private:
         case Kind::reserve_exact: {
             const std::size_t n = resolve(op.n, before.size, before.capacity, false);
             const bool exact = op.kind == Kind::reserve_exact;
-            want = model::reserve(E::edition, mine, n, alloc_, exact);
+            want = model::reserve(edition_of<E>, mine, n, alloc_, exact);
             if (want) {
                 got = exact ? E::reserve_exact(real, n) : E::reserve(real, n);
             }
@@ -940,7 +890,7 @@ private:
             }
             break;
         default:
-            want = model::shrink_to_fit(E::edition, mine, alloc_);
+            want = model::shrink_to_fit(edition_of<E>, mine, alloc_);
             if (want) {
                 got = E::shrink_to_fit(real);
             }
@@ -1042,7 +992,7 @@ private:
         const bool from_other = op.kind == Kind::create_from && !op.null_vec;
         const Vec8_t* from_real = from_other ? &slots_[op.other].real : nullptr;
         const model::Vec* from_model = from_other ? &slots_[op.other].model : nullptr;
-        auto want = model::create(E::edition, from_model, alloc_);
+        auto want = model::create(edition_of<E>, from_model, alloc_);
         if (!want) {
             ++tally_.skipped;
             return;
@@ -1353,7 +1303,7 @@ private:
 
     void run_add_back(const Op& op, Vec8_t* real, model::Vec* mine) {
         const model::Fields before = mine != nullptr ? mine->fields : model::Fields{};
-        const auto want = model::add_back(E::edition, mine, op.value, alloc_);
+        const auto want = model::add_back(edition_of<E>, mine, op.value, alloc_);
         if (!want) {
             ++tally_.skipped;
             return;

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Allocation fault injection for whole-program tests.
+# Allocation fault injection for whole-program tests (the suites, the
+# benchmarks and the probes).
 #
 #   vec8_faulty_variant(program)
 #
