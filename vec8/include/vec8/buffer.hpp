@@ -45,7 +45,7 @@
 //
 // Speed: no member ever hands the address of the owned record to code outside
 // this header; each works on a local copy and stores the result back, and
-// passes the library a record built from the fields (vec8_fields), never the
+// passes the library a record built from the fields (vec8_impl_copy_record), never the
 // member itself: clang otherwise keeps the record in memory, stored on every
 // pass of a later append loop. A buffer
 // that is a local variable is therefore kept in registers by the compiler, and
@@ -99,9 +99,9 @@ constexpr Vec8_t owned(Vec8_t rec) noexcept {
 // `value` (as the owner's element type T) after the edition's `grow` made
 // room where there was none. false: the growth failed, nothing changed.
 template <class T>
-inline bool owned_push(Vec8_t& rec, T value, vec8_outcome (*grow)(Vec8_t vec)) noexcept {
+inline bool owned_push(Vec8_t& rec, T value, vec8_impl_outcome (*grow)(Vec8_t vec)) noexcept {
     Vec8_t cur = rec;
-    if (vec8_owned_room(&cur, grow) == 0) {
+    if (vec8_impl_owner_room(&cur, grow) == 0) {
         return false;
     }
     reinterpret_cast<T*>(cur.arr)[cur.size] = value;
@@ -258,7 +258,7 @@ protected:
     friend class pointer_range<record_owner, elem_t>;
     // The elements the iterators span: the readable ones.
     [[nodiscard]] std::size_t held() const noexcept {
-        return vec8_readable(&rec_);
+        return vec8_impl_readable(&rec_);
     }
 
     constexpr record_owner() noexcept = default;
@@ -293,8 +293,8 @@ protected:
 
     // Takes the record of an operation's outcome as the buffer's own, and
     // returns whether the operation did what was asked.
-    bool take(const vec8_outcome& out) noexcept {
-        rec_ = vec8_fields(&out.vec);
+    bool take(const vec8_impl_outcome& out) noexcept {
+        rec_ = vec8_impl_copy_record(&out.vec);
         return check(out.done != 0);
     }
 
@@ -356,7 +356,7 @@ public:
     // Appends `value`. O(1) amortised; a full buffer doubles its storage in
     // place. false: the growth could not allocate; nothing changed.
     bool push_back(elem_t value) noexcept {
-        return check(detail::owned_push(rec_, value, vec8_inplace_room_for_one));
+        return check(detail::owned_push(rec_, value, vec8_impl_inplace_grow_for_one));
     }
 
     // Exchanges the contents (records and failure flags) of two buffers.
@@ -368,7 +368,7 @@ public:
     // n > 0, size + n overflowing) or the growth could not allocate; nothing
     // changed. n = 0: true, nothing changes.
     bool append(const void* bytes, std::size_t n) noexcept {
-        return take(vec8_inplace_appended(vec8_fields(&rec_), bytes, n));
+        return take(vec8_impl_inplace_append(vec8_impl_copy_record(&rec_), bytes, n));
     }
 
 #ifdef VEC8_HAS_SPAN
@@ -382,14 +382,14 @@ public:
     // storage); never shrinks. false: the allocation failed; nothing changed.
     // n = 0: true, nothing changes.
     bool reserve(std::size_t n) noexcept {
-        return take(vec8_inplace_reserved(vec8_fields(&rec_), n, 0));
+        return take(vec8_impl_inplace_reserve(vec8_impl_copy_record(&rec_), n, 0));
     }
 
     // Sets the size to `n`: new elements read 0, vacated slots become 0.
     // Shrinking never allocates. false: a growth could not allocate; nothing
     // changed.
     bool resize(std::size_t n) noexcept {
-        return take(vec8_inplace_resized(vec8_fields(&rec_), n));
+        return take(vec8_impl_inplace_resize(vec8_impl_copy_record(&rec_), n));
     }
 
     // Puts the `n` bytes at `bytes` (which may lie in the buffer) before
@@ -398,7 +398,7 @@ public:
     // `bytes` with n > 0, size + n overflowing, or the growth could not
     // allocate; nothing changed.
     bool insert(std::size_t index, const void* bytes, std::size_t n) noexcept {
-        return take(vec8_inplace_inserted(vec8_fields(&rec_), index, bytes, n));
+        return take(vec8_impl_inplace_insert(vec8_impl_copy_record(&rec_), index, bytes, n));
     }
 
 #ifdef VEC8_HAS_SPAN
@@ -441,14 +441,14 @@ public:
     // standard containers: never grows, and if the reallocation fails the
     // buffer stays as it was; capacity() tells.
     void shrink_to_fit() noexcept {
-        const vec8_outcome out = vec8_inplace_shrunk(vec8_fields(&rec_));
-        rec_ = vec8_fields(&out.vec);
+        const vec8_impl_outcome out = vec8_impl_inplace_shrink(vec8_impl_copy_record(&rec_));
+        rec_ = vec8_impl_copy_record(&out.vec);
     }
 
     // Makes a capacity below `n` exactly `n`; never shrinks. false: the
     // allocation failed; nothing changed. n = 0: true, nothing changes.
     bool reserve_exact(std::size_t n) noexcept {
-        return take(vec8_inplace_reserved(vec8_fields(&rec_), n, 1));
+        return take(vec8_impl_inplace_reserve(vec8_impl_copy_record(&rec_), n, 1));
     }
 
     // Appends printf-formatted bytes (no NUL), growing at most once: the
@@ -507,7 +507,7 @@ public:
     // twice as large, O(size). false: the growth could not allocate (the
     // reporting form prints its line); nothing changed.
     bool push_back(elem_t value) noexcept {
-        return check(detail::owned_push(rec_, value, vec8_copying_room_for_one));
+        return check(detail::owned_push(rec_, value, vec8_impl_copying_grow_for_one));
     }
 
     // Exchanges the contents (records and failure flags) of two buffers.
@@ -519,7 +519,7 @@ public:
     // n > 0, size + n overflowing) or the growth could not allocate; nothing
     // changed. n = 0: true, nothing changes.
     bool append(const void* bytes, std::size_t n) noexcept {
-        return take(vec8_copying_appended(vec8_fields(&rec_), bytes, n));
+        return take(vec8_impl_copying_append(vec8_impl_copy_record(&rec_), bytes, n));
     }
 
 #ifdef VEC8_HAS_SPAN
@@ -533,21 +533,21 @@ public:
     // storage); never shrinks. false: the allocation failed; nothing changed.
     // n = 0: true, nothing changes.
     bool reserve(std::size_t n) noexcept {
-        return take(vec8_copying_reserved(vec8_fields(&rec_), n, 0));
+        return take(vec8_impl_copying_reserve(vec8_impl_copy_record(&rec_), n, 0));
     }
 
     // Moves the elements into the least block 4 * 2^k that holds them. A
     // request: never grows, and if the allocation fails (silently, in both
     // forms) the buffer stays as it was; capacity() tells.
     void shrink_to_fit() noexcept {
-        const vec8_outcome out = vec8_copying_shrunk(vec8_fields(&rec_));
-        rec_ = vec8_fields(&out.vec);
+        const vec8_impl_outcome out = vec8_impl_copying_shrink(vec8_impl_copy_record(&rec_));
+        rec_ = vec8_impl_copy_record(&out.vec);
     }
 
     // Makes a capacity below `n` exactly `n` (the elements move to a new
     // block); never shrinks. false: the allocation failed; nothing changed.
     bool reserve_exact(std::size_t n) noexcept {
-        return take(vec8_copying_reserved(vec8_fields(&rec_), n, 1));
+        return take(vec8_impl_copying_reserve(vec8_impl_copy_record(&rec_), n, 1));
     }
 };
 

@@ -213,137 +213,13 @@ VEC8_API const vec8_allocator* vec8_get_allocator(void) VEC8_NOEXCEPT;
 //     vec8_set_allocator(&saved); /* the one before, the default included */
 VEC8_API void vec8_save_allocator(vec8_allocator* saved) VEC8_NOEXCEPT;
 
-// ---- Out-of-line parts of the inline functions below (not for direct use) ---
-
-// The result of every out-of-line operation: the record afterwards, and
-// whether the operation did what was asked (0: refused or failed, in which
-// case `vec` is the record as it was handed in, unless a function says
-// otherwise). Records go in and out by value, never by address, so that the
-// caller's record is never address-taken and an append loop after any
-// operation keeps it in registers: a byte stored through `arr` could, for all
-// the compiler knows, land in a record whose address has escaped.
-typedef struct vec8_outcome {
-    Vec8_t vec;
-    int done;
-} vec8_outcome;
-
-VEC8_API int8_t* vec8_inplace_create_storage(const Vec8_t* from, size_t* size,
-                                             size_t* capacity) VEC8_NOEXCEPT;
-VEC8_API int8_t* vec8_copying_create_storage(const Vec8_t* from, size_t* size,
-                                             size_t* capacity) VEC8_NOEXCEPT;
-// add_back's slow path: growth, or storage for a record without it. done: the
-// record has room for one more element (the caller stores the byte, so that
-// its loop does not ready the value as an argument on every pass).
-VEC8_API vec8_outcome vec8_inplace_room_for_one(Vec8_t vec) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_copying_room_for_one(Vec8_t vec) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_inplace_appended(Vec8_t vec, const void* bytes, size_t n) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_copying_appended(Vec8_t vec, const void* bytes, size_t n) VEC8_NOEXCEPT;
-// exact: the capacity n itself, not the least of the sequence that holds n.
-VEC8_API vec8_outcome vec8_inplace_reserved(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_copying_reserved(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_inplace_resized(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
-// reserved(vec, n, 0) for an owner that writes every byte it then counts (the
-// C++ vector): a record without storage obtains storage that is not cleared.
-VEC8_API vec8_outcome vec8_inplace_room_for(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_inplace_inserted(Vec8_t vec, size_t index, const void* bytes,
-                                            size_t n) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_inplace_shrunk(Vec8_t vec) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_copying_shrunk(Vec8_t vec) VEC8_NOEXCEPT;
-// done 0 on a read error or a failed growth: errno tells, the size is the one
-// handed in, and the capacity may have grown.
-VEC8_API vec8_outcome vec8_inplace_read_fd(Vec8_t vec, int fd, size_t limit) VEC8_NOEXCEPT;
-// Gives `arr` (of `capacity` bytes; null is ignored) back to the allocator.
-VEC8_API void vec8_release_storage(int8_t* arr, size_t capacity) VEC8_NOEXCEPT;
-
-// The first min(size, capacity) positions: the ones that can be read.
-VEC8_INLINE size_t vec8_readable(const Vec8_t* vec) VEC8_NOEXCEPT {
-    return vec->size < vec->capacity ? vec->size : vec->capacity;
-}
-
-// The record a null `vec` yields: no storage, size 0, capacity 0.
-VEC8_INLINE Vec8_t vec8_none(void) VEC8_NOEXCEPT {
-    const Vec8_t none = {VEC8_NULL, 0, 0};
-    return none;
-}
-
-// The record *vec becomes after an operation: built again from the fields, so
-// that the caller's record and the outcome's stay separate objects.
-VEC8_INLINE Vec8_t vec8_fields(const Vec8_t* vec) VEC8_NOEXCEPT {
-    const Vec8_t out = {vec->arr, vec->size, vec->capacity};
-    return out;
-}
-
-// The result of a try_ function that refused: -1 with errno `code`.
-VEC8_INLINE int vec8_refused(int code) VEC8_NOEXCEPT {
-    errno = code;
-    return -1;
-}
-
-// The errno of a failed growth by `n` elements of *vec: EOVERFLOW when
-// size + n does not fit in size_t, else ENOMEM.
-VEC8_INLINE int vec8_growth_code(const Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    return n > SIZE_MAX - vec->size ? EOVERFLOW : ENOMEM;
-}
-
-// The end of a try_ form after its operation: 0 with *vec the record of
-// `out` when the operation did what was asked, else -1 with errno `code` and
-// *vec as it was.
-VEC8_INLINE int vec8_tried(Vec8_t* vec, const vec8_outcome* out, int code) VEC8_NOEXCEPT {
-    if (!out->done) {
-        return vec8_refused(code);
-    }
-    *vec = vec8_fields(&out->vec);
-    return 0;
-}
-
-// The fast path of both add_backs: true when one more element can be stored at
-// position `size`. Two tests, each hinted, and so two branches in the caller's
-// loop, the storage test first; docs/perf.md ("Fewer branches is not faster
-// here") measures this form against the one-branch forms.
-VEC8_INLINE int vec8_has_room(const Vec8_t* vec) VEC8_NOEXCEPT {
-    return !(VEC8_UNLIKELY(vec->arr == VEC8_NULL) || VEC8_UNLIKELY(vec->size >= vec->capacity));
-}
-
-// The per-byte append of both editions, written once: stores `value` at
-// position `size` of *cur, after `grow` (the edition's slow path) made room
-// where there was none, and counts it. *cur must be a local copy whose address
-// goes nowhere else, so that it stays in registers. 1: stored; 2: stored after
-// a growth (*cur is the grown record); 0: the growth failed, nothing stored
-// (*cur is the record `grow` handed back, as it was).
-VEC8_INLINE int vec8_push(Vec8_t* cur, int8_t value,
-                          vec8_outcome (*grow)(Vec8_t vec)) VEC8_NOEXCEPT {
-    int pushed = 1;
-    if (VEC8_UNLIKELY(!vec8_has_room(cur))) {
-        // The argument is a record of its own, built from the fields: C
-        // compilers otherwise pass *cur itself, and its address keeps the
-        // caller's record in memory on every pass.
-        const vec8_outcome grown = grow(vec8_fields(cur));
-        *cur = vec8_fields(&grown.vec);
-        if (!grown.done) {
-            return 0;
-        }
-        pushed = 2;
-    }
-    cur->arr[cur->size] = value;
-    ++cur->size;
-    return pushed;
-}
-
-// The room test of an owner's per-byte append (the C++ buffers and vector).
-// An owner keeps "no storage means capacity 0" (it normalises a record it
-// adopts), so a size below the capacity alone says there is room: one test,
-// and with the loop's own the two branches per byte of std::vector's
-// push_back. Otherwise `grow`, the edition's slow path, makes room and *cur
-// becomes the record it hands back. 1: position `size` can be written; 0: the
-// growth failed, *cur as it was. *cur must be a local copy, as for vec8_push.
-VEC8_INLINE int vec8_owned_room(Vec8_t* cur, vec8_outcome (*grow)(Vec8_t vec)) VEC8_NOEXCEPT {
-    if (VEC8_UNLIKELY(cur->size >= cur->capacity)) {
-        const vec8_outcome grown = grow(vec8_fields(cur));
-        *cur = vec8_fields(&grown.vec);
-        return grown.done;
-    }
-    return 1;
-}
+// ---- Internals --------------------------------------------------------------
+// The out-of-line parts of the inline functions below and the helpers they
+// share, all named vec8_impl_*, live in <vec8/internal/core.h>: not for
+// users, and with no stability promise.
+#define VEC8_VEC8_H_INTERNALS
+#include <vec8/internal/core.h>
+#undef VEC8_VEC8_H_INTERNALS
 
 // ---- In-place edition -------------------------------------------------------
 // Capacity runs 1024, 2048, 4096, ...: after n appends to a new vector it is
@@ -361,7 +237,7 @@ VEC8_INLINE int vec8_owned_room(Vec8_t* cur, vec8_outcome (*grow)(Vec8_t vec)) V
 VEC8_INLINE Vec8_t vec8_inplace_create(const Vec8_t* from) VEC8_NOEXCEPT {
     size_t size = 0;
     size_t capacity = 0;
-    int8_t* const arr = vec8_inplace_create_storage(from, &size, &capacity);
+    int8_t* const arr = vec8_impl_inplace_new_storage(from, &size, &capacity);
     const Vec8_t vec = {arr, size, capacity};
     return vec;
 }
@@ -376,12 +252,12 @@ VEC8_INLINE Vec8_t vec8_inplace_create(const Vec8_t* from) VEC8_NOEXCEPT {
 VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
     Vec8_t cur;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
     // A copy: the byte stored through arr could, for all the compiler knows,
     // land in *vec, and fields read back from *vec would be loaded again.
     cur = *vec;
-    if (vec8_push(&cur, value, vec8_inplace_room_for_one) == 1) {
+    if (vec8_impl_push(&cur, value, vec8_impl_inplace_grow_for_one) == 1) {
         vec->size = cur.size;
     } else {
         *vec = cur;
@@ -397,12 +273,12 @@ VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEP
 // size tells. Storage for a record without it, and a size above the capacity,
 // as add_back.
 VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_inplace_appended(vec8_fields(vec), bytes, n);
-    *vec = vec8_fields(&out.vec);
+    out = vec8_impl_inplace_append(vec8_impl_copy_record(vec), bytes, n);
+    *vec = vec8_impl_copy_record(&out.vec);
     return *vec;
 }
 
@@ -447,12 +323,12 @@ VEC8_API ptrdiff_t vec8_inplace_vappendf(Vec8_t* vec, const char* format,
 // zero-filled storage of its capacity, or more if that is below n. n = 0, or
 // an allocation that fails, changes nothing. O(1).
 VEC8_INLINE Vec8_t vec8_inplace_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_inplace_reserved(vec8_fields(vec), n, 0);
-    *vec = vec8_fields(&out.vec);
+    out = vec8_impl_inplace_reserve(vec8_impl_copy_record(vec), n, 0);
+    *vec = vec8_impl_copy_record(&out.vec);
     return *vec;
 }
 
@@ -463,12 +339,12 @@ VEC8_INLINE Vec8_t vec8_inplace_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
 // without storage obtains zero-filled storage of its capacity, or of n if
 // that is more. O(1) plus the reallocation.
 VEC8_INLINE Vec8_t vec8_inplace_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_inplace_reserved(vec8_fields(vec), n, 1);
-    *vec = vec8_fields(&out.vec);
+    out = vec8_impl_inplace_reserve(vec8_impl_copy_record(vec), n, 1);
+    *vec = vec8_impl_copy_record(&out.vec);
     return *vec;
 }
 
@@ -477,12 +353,12 @@ VEC8_INLINE Vec8_t vec8_inplace_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCE
 // record without storage only gets the size). O(|n - size|), plus at most one
 // reallocation. A growth that cannot allocate changes nothing.
 VEC8_INLINE Vec8_t vec8_inplace_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_inplace_resized(vec8_fields(vec), n);
-    *vec = vec8_fields(&out.vec);
+    out = vec8_impl_inplace_resize(vec8_impl_copy_record(vec), n);
+    *vec = vec8_impl_copy_record(&out.vec);
     return *vec;
 }
 
@@ -494,15 +370,15 @@ VEC8_INLINE Vec8_t vec8_inplace_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
 // cannot allocate. n = 0 with a valid index returns `vec`.
 VEC8_INLINE Vec8_t* vec8_inplace_insert(Vec8_t* vec, int32_t index, const void* bytes,
                                         size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL || index < 0) {
         return VEC8_NULL;
     }
-    out = vec8_inplace_inserted(vec8_fields(vec), (size_t)index, bytes, n);
+    out = vec8_impl_inplace_insert(vec8_impl_copy_record(vec), (size_t)index, bytes, n);
     if (!out.done) {
         return VEC8_NULL;
     }
-    *vec = vec8_fields(&out.vec);
+    *vec = vec8_impl_copy_record(&out.vec);
     return vec;
 }
 
@@ -511,12 +387,12 @@ VEC8_INLINE Vec8_t* vec8_inplace_insert(Vec8_t* vec, int32_t index, const void* 
 // keep their values. Never grows; a record without storage, or a failed
 // reallocation, is left as it is. O(1) to O(size).
 VEC8_INLINE Vec8_t vec8_inplace_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_inplace_shrunk(vec8_fields(vec));
-    *vec = vec8_fields(&out.vec);
+    out = vec8_impl_inplace_shrink(vec8_impl_copy_record(vec));
+    *vec = vec8_impl_copy_record(&out.vec);
     return *vec;
 }
 
@@ -559,64 +435,64 @@ VEC8_INLINE int vec8_inplace_try_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCE
     Vec8_t cur;
     int pushed;
     if (vec == VEC8_NULL) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
     cur = *vec;
-    pushed = vec8_push(&cur, value, vec8_inplace_room_for_one);
+    pushed = vec8_impl_push(&cur, value, vec8_impl_inplace_grow_for_one);
     *vec = cur;
-    return pushed != 0 ? 0 : vec8_refused(vec8_growth_code(vec, 1));
+    return pushed != 0 ? 0 : vec8_impl_refused(vec8_impl_growth_code(vec, 1));
 }
 
 // vec8_inplace_append, tested (n = 0 is 0 and changes nothing).
 VEC8_INLINE int vec8_inplace_try_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL || (bytes == VEC8_NULL && n > 0)) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_inplace_appended(vec8_fields(vec), bytes, n);
-    return vec8_tried(vec, &out, vec8_growth_code(vec, n));
+    out = vec8_impl_inplace_append(vec8_impl_copy_record(vec), bytes, n);
+    return vec8_impl_finish_try(vec, &out, vec8_impl_growth_code(vec, n));
 }
 
 // vec8_inplace_reserve, tested (n = 0 is 0 and changes nothing). ENOMEM.
 VEC8_INLINE int vec8_inplace_try_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_inplace_reserved(vec8_fields(vec), n, 0);
-    return vec8_tried(vec, &out, ENOMEM);
+    out = vec8_impl_inplace_reserve(vec8_impl_copy_record(vec), n, 0);
+    return vec8_impl_finish_try(vec, &out, ENOMEM);
 }
 
 // vec8_inplace_reserve_exact, tested (n = 0 is 0 and changes nothing). ENOMEM.
 VEC8_INLINE int vec8_inplace_try_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_inplace_reserved(vec8_fields(vec), n, 1);
-    return vec8_tried(vec, &out, ENOMEM);
+    out = vec8_impl_inplace_reserve(vec8_impl_copy_record(vec), n, 1);
+    return vec8_impl_finish_try(vec, &out, ENOMEM);
 }
 
 // vec8_inplace_resize, tested. ENOMEM; shrinking never fails.
 VEC8_INLINE int vec8_inplace_try_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_inplace_resized(vec8_fields(vec), n);
-    return vec8_tried(vec, &out, ENOMEM);
+    out = vec8_impl_inplace_resize(vec8_impl_copy_record(vec), n);
+    return vec8_impl_finish_try(vec, &out, ENOMEM);
 }
 
 // vec8_inplace_insert at a size_t position, tested: EINVAL also for `index`
 // above the size (even with n = 0).
 VEC8_INLINE int vec8_inplace_try_insert(Vec8_t* vec, size_t index, const void* bytes,
                                         size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL || index > vec->size || (bytes == VEC8_NULL && n > 0)) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_inplace_inserted(vec8_fields(vec), index, bytes, n);
-    return vec8_tried(vec, &out, vec8_growth_code(vec, n));
+    out = vec8_impl_inplace_insert(vec8_impl_copy_record(vec), index, bytes, n);
+    return vec8_impl_finish_try(vec, &out, vec8_impl_growth_code(vec, n));
 }
 
 // vec8_inplace_erase at a size_t position, tested: EINVAL where that one
@@ -644,7 +520,7 @@ VEC8_API int vec8_inplace_try_erase_range(Vec8_t* vec, size_t start, size_t end)
 VEC8_INLINE Vec8_t vec8_copying_create(const Vec8_t* from) VEC8_NOEXCEPT {
     size_t size = 0;
     size_t capacity = 0;
-    int8_t* const arr = vec8_copying_create_storage(from, &size, &capacity);
+    int8_t* const arr = vec8_impl_copying_new_storage(from, &size, &capacity);
     const Vec8_t vec = {arr, size, capacity};
     return vec;
 }
@@ -661,12 +537,12 @@ VEC8_INLINE Vec8_t vec8_copying_create(const Vec8_t* from) VEC8_NOEXCEPT {
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
     Vec8_t cur;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
     cur = *vec;
     // In its own storage, the byte counts in *vec too; a growth hands back a
     // new record and leaves *vec describing the old storage.
-    if (vec8_push(&cur, value, vec8_copying_room_for_one) == 1) {
+    if (vec8_impl_push(&cur, value, vec8_impl_copying_grow_for_one) == 1) {
         vec->size = cur.size;
     }
     return cur;
@@ -680,17 +556,17 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t valu
 // *vec: a null `bytes` with n > 0, or a size + n that does not fit in size_t.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_append(Vec8_t* vec, const void* bytes,
                                                       size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_copying_appended(vec8_fields(vec), bytes, n);
+    out = vec8_impl_copying_append(vec8_impl_copy_record(vec), bytes, n);
     // Same storage: the bytes went in place (or nothing changed), and the
     // caller's record follows; a growth leaves it as it was.
     if (out.vec.arr == vec->arr) {
         vec->size = out.vec.size;
     }
-    return vec8_fields(&out.vec);
+    return vec8_impl_copy_record(&out.vec);
 }
 
 // Returns the vector to use from now on, with a capacity of at least `n`;
@@ -699,12 +575,12 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_append(Vec8_t* vec, const void* b
 // not updated. A record without storage obtains zero-filled storage of its
 // capacity, or more if that is below n. n = 0 changes nothing.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_copying_reserved(vec8_fields(vec), n, 0);
-    return vec8_fields(&out.vec);
+    out = vec8_impl_copying_reserve(vec8_impl_copy_record(vec), n, 0);
+    return vec8_impl_copy_record(&out.vec);
 }
 
 // As vec8_copying_reserve, but a capacity below `n` becomes exactly `n`, off
@@ -713,12 +589,12 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve(Vec8_t* vec, size_t n) VE
 // n = 0 changes nothing; a failed allocation returns a copy of *vec (the
 // reporting form prints its line). O(size).
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_copying_reserved(vec8_fields(vec), n, 1);
-    return vec8_fields(&out.vec);
+    out = vec8_impl_copying_reserve(vec8_impl_copy_record(vec), n, 1);
+    return vec8_impl_copy_record(&out.vec);
 }
 
 // Returns the vector to use from now on, with the least capacity 4 * 2^k that
@@ -727,12 +603,12 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve_exact(Vec8_t* vec, size_t
 // without storage, or a failed allocation (silent in both forms: it is not a
 // growth), gives a copy of *vec.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_copying_shrunk(vec8_fields(vec));
-    return vec8_fields(&out.vec);
+    out = vec8_impl_copying_shrink(vec8_impl_copy_record(vec));
+    return vec8_impl_copy_record(&out.vec);
 }
 
 // ---- Copying: results to test ----------------------------------------------
@@ -750,11 +626,11 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_shrink_to_fit(Vec8_t* vec) VEC8_N
 VEC8_INLINE int vec8_copying_try_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
     Vec8_t cur;
     if (vec == VEC8_NULL) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
     cur = *vec;
-    if (vec8_push(&cur, value, vec8_copying_room_for_one) == 0) {
-        return vec8_refused(vec8_growth_code(vec, 1));
+    if (vec8_impl_push(&cur, value, vec8_impl_copying_grow_for_one) == 0) {
+        return vec8_impl_refused(vec8_impl_growth_code(vec, 1));
     }
     *vec = cur;
     return 0;
@@ -762,32 +638,32 @@ VEC8_INLINE int vec8_copying_try_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCE
 
 // vec8_copying_append, tested (n = 0 is 0 and changes nothing).
 VEC8_INLINE int vec8_copying_try_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL || (bytes == VEC8_NULL && n > 0)) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_copying_appended(vec8_fields(vec), bytes, n);
-    return vec8_tried(vec, &out, vec8_growth_code(vec, n));
+    out = vec8_impl_copying_append(vec8_impl_copy_record(vec), bytes, n);
+    return vec8_impl_finish_try(vec, &out, vec8_impl_growth_code(vec, n));
 }
 
 // vec8_copying_reserve, tested (n = 0 is 0 and changes nothing). ENOMEM.
 VEC8_INLINE int vec8_copying_try_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_copying_reserved(vec8_fields(vec), n, 0);
-    return vec8_tried(vec, &out, ENOMEM);
+    out = vec8_impl_copying_reserve(vec8_impl_copy_record(vec), n, 0);
+    return vec8_impl_finish_try(vec, &out, ENOMEM);
 }
 
 // vec8_copying_reserve_exact, tested (n = 0 is 0 and changes nothing). ENOMEM.
 VEC8_INLINE int vec8_copying_try_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_copying_reserved(vec8_fields(vec), n, 1);
-    return vec8_tried(vec, &out, ENOMEM);
+    out = vec8_impl_copying_reserve(vec8_impl_copy_record(vec), n, 1);
+    return vec8_impl_finish_try(vec, &out, ENOMEM);
 }
 
 // ---- Both editions ----------------------------------------------------------
@@ -812,7 +688,7 @@ VEC8_INLINE void vec8_destroy(Vec8_t* vec) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
         return;
     }
-    vec8_release_storage(vec->arr, vec->capacity);
+    vec8_impl_release_storage(vec->arr, vec->capacity);
     vec->arr = VEC8_NULL;
 }
 
@@ -858,7 +734,7 @@ VEC8_INLINE ptrdiff_t vec8_write_fd(const Vec8_t* vec, int fd) VEC8_NOEXCEPT {
 VEC8_INLINE int8_t* vec8_spare(const Vec8_t* vec, size_t* count) VEC8_NOEXCEPT {
     int8_t* first = VEC8_NULL;
     size_t room = 0;
-    if (vec != VEC8_NULL && vec8_has_room(vec)) {
+    if (vec != VEC8_NULL && vec8_impl_has_room(vec)) {
         first = vec->arr + vec->size;
         room = vec->capacity - vec->size;
     }
@@ -897,7 +773,7 @@ VEC8_API int8_t vec8_at(const Vec8_t* vec, int32_t index) VEC8_NOEXCEPT;
 // every byte value is a valid element. O(1).
 VEC8_INLINE int vec8_get(const Vec8_t* vec, size_t index, int8_t* out) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL || vec->arr == VEC8_NULL || out == VEC8_NULL ||
-        index >= vec8_readable(vec)) {
+        index >= vec8_impl_readable(vec)) {
         return -1;
     }
     *out = vec->arr[index];

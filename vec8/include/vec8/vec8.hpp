@@ -188,7 +188,7 @@ inline std::span<const elem_t> view(const Vec8_t* vec) noexcept {
     if (vec == nullptr || vec->arr == nullptr) {
         return {};
     }
-    return {vec->arr, vec8_readable(vec)};
+    return {vec->arr, vec8_impl_readable(vec)};
 }
 
 // The held elements, writable; as the read-only view above.
@@ -196,7 +196,7 @@ inline std::span<elem_t> view(Vec8_t* vec) noexcept {
     if (vec == nullptr || vec->arr == nullptr) {
         return {};
     }
-    return {vec->arr, vec8_readable(vec)};
+    return {vec->arr, vec8_impl_readable(vec)};
 }
 
 // The room after the elements (capacity - size bytes), for a producer to write

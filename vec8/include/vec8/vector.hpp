@@ -209,7 +209,7 @@ public:
     // Gives the storage to a buffer; the vector is left empty.
     explicit operator buffer() && noexcept { return buffer(release()); }
 
-    ~vector() { vec8_release_storage(rec_.arr, rec_.capacity); }
+    ~vector() { vec8_impl_release_storage(rec_.arr, rec_.capacity); }
 
     vector& operator=(const vector& other) {
         if (this != &other) {
@@ -305,12 +305,15 @@ public:
     }
     [[nodiscard]] bool try_reserve(size_type n) noexcept {
         return n <= capacity() ||
-               (n <= max_size() && take(vec8_inplace_room_for(vec8_fields(&rec_), n)));
+               (n <= max_size() &&
+                take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n)));
     }
 
     // The least capacity of the sequence that holds the size; a request: if
     // the reallocation fails, nothing changes.
-    void shrink_to_fit() noexcept { (void)take(vec8_inplace_shrunk(vec8_fields(&rec_))); }
+    void shrink_to_fit() noexcept {
+        (void)take(vec8_impl_inplace_shrink(vec8_impl_copy_record(&rec_)));
+    }
 
     // ---- Modifiers -----------------------------------------------------------
 
@@ -323,7 +326,7 @@ public:
         }
     }
     [[nodiscard]] bool try_push_back(const T& value) noexcept {
-        return vec8::detail::owned_push(rec_, value, vec8_inplace_room_for_one);
+        return vec8::detail::owned_push(rec_, value, vec8_impl_inplace_grow_for_one);
     }
     template <class... Args> reference emplace_back(Args&&... args) {
         push_back(T(std::forward<Args>(args)...));
@@ -351,7 +354,8 @@ public:
     [[nodiscard]] bool try_resize(size_type n) noexcept {
         const size_type old = size();
         if (n > old) {
-            if (n > max_size() || !take(vec8_inplace_room_for(vec8_fields(&rec_), n))) {
+            if (n > max_size() ||
+                !take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n))) {
                 return false;
             }
             std::memset(data() + old, 0, n - old);
@@ -417,14 +421,14 @@ public:
         }
         if (rec_.arr == nullptr) {
             // First storage, every byte of it written here: not cleared.
-            if (!take(vec8_inplace_room_for(vec8_fields(&rec_), n))) {
+            if (!take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n))) {
                 return false;
             }
             std::memmove(data(), first, n);
             rec_.size = n;
             return true;
         }
-        return take(vec8_inplace_appended(vec8_fields(&rec_), first, n));
+        return take(vec8_impl_inplace_append(vec8_impl_copy_record(&rec_), first, n));
     }
     template <class It, detail::if_input_iterator<It> = true>
     [[nodiscard]] bool try_append(It first, It last) noexcept {
@@ -434,7 +438,7 @@ public:
         } else if constexpr (detail::is_forward_iterator<It>) {
             const auto n = static_cast<size_type>(std::distance(first, last));
             if (n > max_size() - size() ||
-                !take(vec8_inplace_room_for(vec8_fields(&rec_), size() + n))) {
+                !take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), size() + n))) {
                 return false;
             }
             std::copy(first, last, end());
@@ -544,8 +548,8 @@ private:
         return rec;
     }
 
-    bool take(const vec8_outcome& out) noexcept {
-        rec_ = vec8_fields(&out.vec);
+    bool take(const vec8_impl_outcome& out) noexcept {
+        rec_ = vec8_impl_copy_record(&out.vec);
         return out.done != 0;
     }
 
@@ -566,7 +570,7 @@ private:
     // Capacity for n elements, or the failure (nothing changed).
     void reserve_for(size_type n, const char* member) {
         if (n > capacity() &&
-            (n > max_size() || !take(vec8_inplace_room_for(vec8_fields(&rec_), n)))) {
+            (n > max_size() || !take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n)))) {
             grow_failed_to(n, member);
         }
     }
@@ -607,7 +611,7 @@ private:
         if (at == size()) {
             return try_append(first, n); // at the end: an append, as cheap
         }
-        return take(vec8_inplace_inserted(vec8_fields(&rec_), at, first, n));
+        return take(vec8_impl_inplace_insert(vec8_impl_copy_record(&rec_), at, first, n));
     }
 
     Vec8_t rec_{nullptr, 0, 0};
