@@ -16,8 +16,8 @@
 //                        what a build without exceptions does on a failure
 //
 // Storage: one in-place record, grown by the edition's functions of
-// <vec8/vec8.h>: capacity 1024, 2048, 4096, ... (the least 1024 * 2^k that
-// holds the size), one realloc per growth, the allocator hook of the process
+// <vec8/vec8.h>, whose growth and invalidation (the Guarantees at the top of
+// that header) the vector keeps, with the allocator hook of the process
 // (vec8::set_allocator) in place of an allocator parameter. A vector and a
 // Vec8_t pass storage between each other (release(), vector(Vec8_t)), and a
 // vector and a vec8::inplace::buffer by move.
@@ -401,8 +401,7 @@ public:
         return insert(pos, &value, &value + 1);
     }
 
-    // The non-throwing insertions: false, and nothing changed, when the
-    // growth fails.
+    // The non-throwing insertions (vec8_inplace_try_insert).
     [[nodiscard]] bool try_insert(const_iterator pos, const T& value) noexcept {
         return try_insert_bytes(index(pos), &value, 1);
     }
@@ -411,7 +410,7 @@ public:
     }
 
     // Appends [first, last), or the n elements at `first` (which may lie in
-    // the vector); false, and nothing changed, when the growth fails.
+    // the vector), without throwing.
     [[nodiscard]] bool try_append(const T* first, size_type n) noexcept {
         if (n == 0) {
             return true;
@@ -473,9 +472,7 @@ public:
 
     // ---- Output --------------------------------------------------------------
 
-    // Writes every element to `fd`, as vec8_write_fd does (partial writes and
-    // EINTR retried): the number written, or -1 with errno. Never throws.
-    // POSIX only.
+    // vec8_write_fd. Never throws.
     std::ptrdiff_t write_fd(int fd) const noexcept {
         const Vec8_t cur = rec_;
         return vec8::write_fd(&cur, fd);
