@@ -10,7 +10,7 @@ cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE files LIST_DIRECTORIES FALSE RELATIVE ${PREFIX} ${PREFIX}/*)
 string(REPLACE "." "\\." libdir "${LIBDIR}")
 if(SET STREQUAL "library")
-  set(allowed "^include/vec8/[a-z_0-9]+\\.(h|hpp)$"
+  set(allowed "^include/vec8/(internal/)?[a-z_0-9]+\\.(h|hpp)$"
       "^${libdir}/libvec8_[a-z_]+\\.(a|so[.0-9]*)$"
       "^${libdir}/cmake/vec8/vec8-[a-z-]+\\.cmake$"
       "^${libdir}/pkgconfig/vec8-[a-z-]+\\.pc$"

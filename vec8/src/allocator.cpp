@@ -87,7 +87,7 @@ const vec8_allocator* vec8_get_allocator(void) noexcept {
     return current;
 }
 
-void vec8_release_storage(std::int8_t* arr, std::size_t capacity) noexcept {
+void vec8_impl_release_storage(std::int8_t* arr, std::size_t capacity) noexcept {
     vec8::growth::release_block(arr, capacity);
 }
 

@@ -24,11 +24,11 @@ using vec8::growth::elem_t;
 
 constexpr std::size_t initial_capacity = 4;
 
-constexpr vec8_outcome done(const Vec8_t& vec) noexcept {
-    return vec8_outcome{vec, 1};
+constexpr vec8_impl_outcome done(const Vec8_t& vec) noexcept {
+    return vec8_impl_outcome{vec, 1};
 }
-constexpr vec8_outcome refused(const Vec8_t& vec) noexcept {
-    return vec8_outcome{vec, 0};
+constexpr vec8_impl_outcome refused(const Vec8_t& vec) noexcept {
+    return vec8_impl_outcome{vec, 0};
 }
 
 // A capacity below 4 starts over at 4; every other capacity doubles.
@@ -48,13 +48,13 @@ void growth_failed() noexcept {
 // size above its capacity. Null if it cannot be allocated. The old storage is
 // left for the caller to release once it has copied what else it needs from
 // it: bytes to append may lie there.
-elem_t* moved(const Vec8_t& vec, std::size_t capacity) noexcept {
-    const std::size_t held = vec.arr == nullptr ? 0 : vec8_readable(&vec);
+elem_t* copy_of_elements(const Vec8_t& vec, std::size_t capacity) noexcept {
+    const std::size_t held = vec.arr == nullptr ? 0 : vec8_impl_readable(&vec);
     return vec8::growth::copied_block(vec.arr, held < capacity ? held : capacity, capacity);
 }
 
 // The growth of every operation: a block for at least `need` elements, with
-// the elements of `vec` moved into it, and its capacity in `capacity`. That is
+// the elements of `vec` copied into it, and its capacity in `capacity`. That is
 // the record's own capacity when it has no storage yet and that is enough;
 // else `need` itself when `exact` (reserve_exact), or the least of the
 // sequence, doubling from its capacity, that holds `need`. Null when that
@@ -71,7 +71,7 @@ elem_t* grown_block(const Vec8_t& vec, std::size_t need, std::size_t& capacity,
             return nullptr;
         }
     }
-    elem_t* block = moved(vec, capacity);
+    elem_t* block = copy_of_elements(vec, capacity);
     if (block == nullptr) {
         growth_failed();
     }
@@ -89,8 +89,8 @@ Vec8_t replaced(const Vec8_t& vec, elem_t* block, std::size_t size, std::size_t 
 
 extern "C" {
 
-std::int8_t* vec8_copying_create_storage(const Vec8_t* from, std::size_t* size,
-                                         std::size_t* capacity) noexcept {
+std::int8_t* vec8_impl_copying_new_storage(const Vec8_t* from, std::size_t* size,
+                                           std::size_t* capacity) noexcept {
     *size = 0;
     *capacity = initial_capacity;
     if (from != nullptr) {
@@ -104,7 +104,7 @@ std::int8_t* vec8_copying_create_storage(const Vec8_t* from, std::size_t* size,
     return vec8::growth::zeroed_block(*capacity);
 }
 
-vec8_outcome vec8_copying_room_for_one(Vec8_t vec) noexcept {
+vec8_impl_outcome vec8_impl_copying_grow_for_one(Vec8_t vec) noexcept {
     if (vec.size == SIZE_MAX) {
         growth_failed();
         return refused(vec);
@@ -117,9 +117,9 @@ vec8_outcome vec8_copying_room_for_one(Vec8_t vec) noexcept {
     return done(replaced(vec, block, vec.size, capacity));
 }
 
-vec8_outcome vec8_copying_appended(Vec8_t vec, const void* bytes, std::size_t n) noexcept {
+vec8_impl_outcome vec8_impl_copying_append(Vec8_t vec, const void* bytes, std::size_t n) noexcept {
     if (n == 0 || bytes == nullptr || !vec8::growth::fits(vec.size, n)) {
-        return vec8_outcome{vec, n == 0 ? 1 : 0};
+        return vec8_impl_outcome{vec, n == 0 ? 1 : 0};
     }
     const std::size_t need = vec.size + n;
     if (vec.arr != nullptr && need <= vec.capacity) {
@@ -138,7 +138,7 @@ vec8_outcome vec8_copying_appended(Vec8_t vec, const void* bytes, std::size_t n)
     return done(replaced(vec, block, need, capacity));
 }
 
-vec8_outcome vec8_copying_reserved(Vec8_t vec, std::size_t n, int exact) noexcept {
+vec8_impl_outcome vec8_impl_copying_reserve(Vec8_t vec, std::size_t n, int exact) noexcept {
     if (n == 0 || (vec.arr != nullptr && n <= vec.capacity)) {
         return done(vec);
     }
@@ -150,13 +150,13 @@ vec8_outcome vec8_copying_reserved(Vec8_t vec, std::size_t n, int exact) noexcep
     return done(replaced(vec, block, vec.size, capacity));
 }
 
-vec8_outcome vec8_copying_shrunk(Vec8_t vec) noexcept {
+vec8_impl_outcome vec8_impl_copying_shrink(Vec8_t vec) noexcept {
     std::size_t capacity = 0;
     if (!vec8::growth::shrunk_capacity(vec, initial_capacity, capacity)) {
         return done(vec);
     }
     // Not a growth: a failure here is silent in both forms.
-    elem_t* block = moved(vec, capacity);
+    elem_t* block = copy_of_elements(vec, capacity);
     if (block == nullptr) {
         return refused(vec);
     }

@@ -28,11 +28,11 @@ constexpr std::size_t appendf_probe = 256;
 
 // The result of an operation: the record afterwards and whether it did what
 // was asked.
-constexpr vec8_outcome done(const Vec8_t& vec) noexcept {
-    return vec8_outcome{vec, 1};
+constexpr vec8_impl_outcome done(const Vec8_t& vec) noexcept {
+    return vec8_impl_outcome{vec, 1};
 }
-constexpr vec8_outcome refused(const Vec8_t& vec) noexcept {
-    return vec8_outcome{vec, 0};
+constexpr vec8_impl_outcome refused(const Vec8_t& vec) noexcept {
+    return vec8_impl_outcome{vec, 0};
 }
 
 // A capacity of 0 starts over at 1024; every other capacity doubles.
@@ -97,8 +97,8 @@ bool make_room(Vec8_t& vec, std::size_t need, bool exact = false, bool cleared =
 
 extern "C" {
 
-std::int8_t* vec8_inplace_create_storage(const Vec8_t* from, std::size_t* size,
-                                         std::size_t* capacity) noexcept {
+std::int8_t* vec8_impl_inplace_new_storage(const Vec8_t* from, std::size_t* size,
+                                           std::size_t* capacity) noexcept {
     *size = 0;
     *capacity = initial_capacity;
     if (from != nullptr && from->size > 0) {
@@ -117,16 +117,16 @@ std::int8_t* vec8_inplace_create_storage(const Vec8_t* from, std::size_t* size,
     return vec8::growth::zeroed_block(*capacity);
 }
 
-vec8_outcome vec8_inplace_room_for_one(Vec8_t vec) noexcept {
+vec8_impl_outcome vec8_impl_inplace_grow_for_one(Vec8_t vec) noexcept {
     if (vec.size == SIZE_MAX || !make_room(vec, vec.size + 1)) {
         return refused(vec);
     }
     return done(vec);
 }
 
-vec8_outcome vec8_inplace_appended(Vec8_t vec, const void* bytes, std::size_t n) noexcept {
+vec8_impl_outcome vec8_impl_inplace_append(Vec8_t vec, const void* bytes, std::size_t n) noexcept {
     if (n == 0 || bytes == nullptr || !vec8::growth::fits(vec.size, n)) {
-        return vec8_outcome{vec, n == 0 ? 1 : 0};
+        return vec8_impl_outcome{vec, n == 0 ? 1 : 0};
     }
     // A source inside the storage moves with it when the growth reallocates.
     const vec8::growth::Source source = vec8::growth::locate(vec, bytes);
@@ -141,7 +141,7 @@ vec8_outcome vec8_inplace_appended(Vec8_t vec, const void* bytes, std::size_t n)
     return done(cur);
 }
 
-vec8_outcome vec8_inplace_reserved(Vec8_t vec, std::size_t n, int exact) noexcept {
+vec8_impl_outcome vec8_impl_inplace_reserve(Vec8_t vec, std::size_t n, int exact) noexcept {
     if (n == 0) {
         return done(vec);
     }
@@ -152,7 +152,7 @@ vec8_outcome vec8_inplace_reserved(Vec8_t vec, std::size_t n, int exact) noexcep
     return done(cur);
 }
 
-vec8_outcome vec8_inplace_room_for(Vec8_t vec, std::size_t n) noexcept {
+vec8_impl_outcome vec8_impl_inplace_grow_to(Vec8_t vec, std::size_t n) noexcept {
     Vec8_t cur = vec;
     if (n == 0 || make_room(cur, n, false, false)) {
         return done(cur);
@@ -160,7 +160,7 @@ vec8_outcome vec8_inplace_room_for(Vec8_t vec, std::size_t n) noexcept {
     return refused(vec);
 }
 
-vec8_outcome vec8_inplace_resized(Vec8_t vec, std::size_t n) noexcept {
+vec8_impl_outcome vec8_impl_inplace_resize(Vec8_t vec, std::size_t n) noexcept {
     if (n > vec.size) {
         Vec8_t cur = vec;
         if (!make_room(cur, n)) {
@@ -172,7 +172,7 @@ vec8_outcome vec8_inplace_resized(Vec8_t vec, std::size_t n) noexcept {
         return done(cur);
     }
     if (vec.arr != nullptr) {
-        const std::size_t held = vec8_readable(&vec);
+        const std::size_t held = vec8_impl_readable(&vec);
         if (n < held) {
             std::memset(vec.arr + n, 0, held - n);
         }
@@ -181,8 +181,8 @@ vec8_outcome vec8_inplace_resized(Vec8_t vec, std::size_t n) noexcept {
     return done(vec);
 }
 
-vec8_outcome vec8_inplace_inserted(Vec8_t vec, std::size_t index, const void* bytes,
-                                   std::size_t n) noexcept {
+vec8_impl_outcome vec8_impl_inplace_insert(Vec8_t vec, std::size_t index, const void* bytes,
+                                           std::size_t n) noexcept {
     if (index > vec.size) {
         return refused(vec);
     }
@@ -214,7 +214,7 @@ vec8_outcome vec8_inplace_inserted(Vec8_t vec, std::size_t index, const void* by
     return done(cur);
 }
 
-vec8_outcome vec8_inplace_shrunk(Vec8_t vec) noexcept {
+vec8_impl_outcome vec8_impl_inplace_shrink(Vec8_t vec) noexcept {
     std::size_t capacity = 0;
     if (!vec8::growth::shrunk_capacity(vec, initial_capacity, capacity)) {
         return done(vec);
@@ -228,7 +228,7 @@ vec8_outcome vec8_inplace_shrunk(Vec8_t vec) noexcept {
     return done(vec);
 }
 
-vec8_outcome vec8_inplace_read_fd(Vec8_t vec, int fd, std::size_t limit) noexcept {
+vec8_impl_outcome vec8_impl_inplace_read_fd(Vec8_t vec, int fd, std::size_t limit) noexcept {
     // The count appended is returned as a ptrdiff_t.
     const std::size_t most = std::min<std::size_t>(limit, PTRDIFF_MAX);
     Vec8_t cur = vec;
@@ -274,7 +274,7 @@ std::ptrdiff_t vec8_inplace_append_fd(Vec8_t* vec, int fd, std::size_t limit) no
         return -1;
     }
     const std::size_t before = vec->size;
-    const vec8_outcome out = vec8_inplace_read_fd(*vec, fd, limit);
+    const vec8_impl_outcome out = vec8_impl_inplace_read_fd(*vec, fd, limit);
     *vec = out.vec;
     if (out.done == 0) {
         return -1;
@@ -385,7 +385,7 @@ Vec8_t vec8_inplace_clear(Vec8_t* vec) noexcept {
         return *vec;
     }
     if (vec->arr != nullptr) {
-        std::memset(vec->arr, 0, vec8_readable(vec));
+        std::memset(vec->arr, 0, vec8_impl_readable(vec));
     }
     vec->size = 0;
     return *vec;

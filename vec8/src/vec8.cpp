@@ -15,7 +15,7 @@ namespace {
 
 // True when `position` names a held element inside the storage.
 inline bool readable_at(const Vec8_t& vec, std::size_t position) noexcept {
-    return position < vec8_readable(&vec);
+    return position < vec8_impl_readable(&vec);
 }
 
 } // namespace
@@ -88,7 +88,7 @@ std::ptrdiff_t vec8_write_fd_from(const Vec8_t* vec, int fd, std::size_t* offset
         errno = EINVAL;
         return -1;
     }
-    const std::size_t held = vec->arr == nullptr ? 0 : vec8_readable(vec);
+    const std::size_t held = vec->arr == nullptr ? 0 : vec8_impl_readable(vec);
     if (*offset > held) {
         errno = EINVAL;
         return -1;

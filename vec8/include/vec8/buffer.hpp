@@ -30,22 +30,23 @@
 // capacity 0. That buffer is fully usable: its first growth obtains the
 // edition's first storage (1024 bytes in place, 4 copying).
 //
-// Results: a member that can fail returns bool, the success its operation
-// computed. false means nothing changed:
-// the allocation failed, or the edition refuses the request (a null `bytes`
-// with n > 0, a size that would overflow size_t, an index out of range). A
-// count of 0 is no request at all and returns true. Dropping a result is
+// Contracts: each member that grows, shrinks or changes the elements keeps
+// the contract of the C function of <vec8/vec8.h> it names (and the
+// Guarantees at the top of that header): growth, refusals, costs. What
+// differs is the result: a member that can fail returns bool, true where that
+// function did what was asked, false where it refused or failed, which
+// changes nothing. Dropping a result is
 // harmless: the buffer stays consistent either way (size() and capacity()
 // tell what happened), so the results are not [[nodiscard]] and
 // `buf.push_back(x);` reads as it does with the standard containers.
 //
-// Invalidation: as in the edition. Any member that grows or shrinks may move
-// the storage, so a view, a pointer into it or a copy of record() taken before
-// must not be used afterwards.
+// Invalidation: as in the edition (the Guarantees of <vec8/vec8.h>), and
+// release() and the destructor too, for views, pointers and copies of
+// record().
 //
 // Speed: no member ever hands the address of the owned record to code outside
 // this header; each works on a local copy and stores the result back, and
-// passes the library a record built from the fields (vec8_fields), never the
+// passes the library a record built from the fields (vec8_impl_copy_record), never the
 // member itself: clang otherwise keeps the record in memory, stored on every
 // pass of a later append loop. A buffer
 // that is a local variable is therefore kept in registers by the compiler, and
@@ -99,9 +100,9 @@ constexpr Vec8_t owned(Vec8_t rec) noexcept {
 // `value` (as the owner's element type T) after the edition's `grow` made
 // room where there was none. false: the growth failed, nothing changed.
 template <class T>
-inline bool owned_push(Vec8_t& rec, T value, vec8_outcome (*grow)(Vec8_t vec)) noexcept {
+inline bool owned_push(Vec8_t& rec, T value, vec8_impl_outcome (*grow)(Vec8_t vec)) noexcept {
     Vec8_t cur = rec;
-    if (vec8_owned_room(&cur, grow) == 0) {
+    if (vec8_impl_owner_room(&cur, grow) == 0) {
         return false;
     }
     reinterpret_cast<T*>(cur.arr)[cur.size] = value;
@@ -202,8 +203,7 @@ public:
     }
 
 #ifdef VEC8_HAS_SPAN
-    // The held elements; empty when there is no storage. Invalidated by any
-    // member that grows or shrinks, by release() and by the destructor.
+    // The held elements (vec8::view).
     [[nodiscard]] std::span<const elem_t> view() const noexcept {
         const Vec8_t cur = rec_;
         return vec8::view(&cur);
@@ -213,16 +213,14 @@ public:
         return vec8::view(&cur);
     }
 
-    // The room after the elements, for a producer to write into before
-    // commit(); empty without storage or room. Invalidated as view() is.
+    // The room after the elements, for commit() (vec8::spare).
     [[nodiscard]] std::span<elem_t> spare() noexcept {
         Vec8_t cur = rec_;
         return vec8::spare(&cur);
     }
 #endif
 
-    // Adds `n` bytes written into the spare room to the size. false, changing
-    // nothing: n exceeds the room.
+    // vec8_commit.
     bool commit(std::size_t n) noexcept {
         Vec8_t cur = rec_;
         const bool done = vec8::commit(&cur, n);
@@ -230,9 +228,8 @@ public:
         return check(done);
     }
 
-    // Writes every held byte to `fd`, retrying partial writes and EINTR: the
-    // number written, or -1 with errno (vec8::write_fd_from on record()
-    // reports the count written before an error). POSIX only.
+    // vec8_write_fd (vec8::write_fd_from on record() reports the count written
+    // before an error).
     std::ptrdiff_t write_fd(int fd) const noexcept {
         const Vec8_t cur = rec_;
         return vec8::write_fd(&cur, fd);
@@ -258,7 +255,7 @@ protected:
     friend class pointer_range<record_owner, elem_t>;
     // The elements the iterators span: the readable ones.
     [[nodiscard]] std::size_t held() const noexcept {
-        return vec8_readable(&rec_);
+        return vec8_impl_readable(&rec_);
     }
 
     constexpr record_owner() noexcept = default;
@@ -293,8 +290,8 @@ protected:
 
     // Takes the record of an operation's outcome as the buffer's own, and
     // returns whether the operation did what was asked.
-    bool take(const vec8_outcome& out) noexcept {
-        rec_ = vec8_fields(&out.vec);
+    bool take(const vec8_impl_outcome& out) noexcept {
+        rec_ = vec8_impl_copy_record(&out.vec);
         return check(out.done != 0);
     }
 
@@ -353,22 +350,18 @@ public:
     //   vec8::inplace::buffer buf{vec8::inplace::create(nullptr)};
     explicit constexpr buffer(Vec8_t adopted) noexcept : record_owner(adopted) {}
 
-    // Appends `value`. O(1) amortised; a full buffer doubles its storage in
-    // place. false: the growth could not allocate; nothing changed.
+    // vec8_inplace_add_back.
     bool push_back(elem_t value) noexcept {
-        return check(detail::owned_push(rec_, value, vec8_inplace_room_for_one));
+        return check(detail::owned_push(rec_, value, vec8_impl_inplace_grow_for_one));
     }
 
     // Exchanges the contents (records and failure flags) of two buffers.
     void swap(buffer& other) noexcept { swap_with(other); }
     friend void swap(buffer& a, buffer& b) noexcept { a.swap(b); }
 
-    // Appends the `n` bytes at `bytes`, which may lie in the buffer itself.
-    // O(n) plus at most one reallocation. false: refused (null `bytes` with
-    // n > 0, size + n overflowing) or the growth could not allocate; nothing
-    // changed. n = 0: true, nothing changes.
+    // vec8_inplace_append.
     bool append(const void* bytes, std::size_t n) noexcept {
-        return take(vec8_inplace_appended(vec8_fields(&rec_), bytes, n));
+        return take(vec8_impl_inplace_append(vec8_impl_copy_record(&rec_), bytes, n));
     }
 
 #ifdef VEC8_HAS_SPAN
@@ -378,27 +371,19 @@ public:
     }
 #endif
 
-    // Makes the capacity at least `n` (and gives a buffer without storage its
-    // storage); never shrinks. false: the allocation failed; nothing changed.
-    // n = 0: true, nothing changes.
+    // vec8_inplace_reserve.
     bool reserve(std::size_t n) noexcept {
-        return take(vec8_inplace_reserved(vec8_fields(&rec_), n, 0));
+        return take(vec8_impl_inplace_reserve(vec8_impl_copy_record(&rec_), n, 0));
     }
 
-    // Sets the size to `n`: new elements read 0, vacated slots become 0.
-    // Shrinking never allocates. false: a growth could not allocate; nothing
-    // changed.
+    // vec8_inplace_resize.
     bool resize(std::size_t n) noexcept {
-        return take(vec8_inplace_resized(vec8_fields(&rec_), n));
+        return take(vec8_impl_inplace_resize(vec8_impl_copy_record(&rec_), n));
     }
 
-    // Puts the `n` bytes at `bytes` (which may lie in the buffer) before
-    // position `index`, 0 to size. O(size - index + n) plus at most one
-    // reallocation. false: an index out of range (even with n = 0), null
-    // `bytes` with n > 0, size + n overflowing, or the growth could not
-    // allocate; nothing changed.
+    // vec8_inplace_try_insert (size_t positions, here and in erase).
     bool insert(std::size_t index, const void* bytes, std::size_t n) noexcept {
-        return take(vec8_inplace_inserted(vec8_fields(&rec_), index, bytes, n));
+        return take(vec8_impl_inplace_insert(vec8_impl_copy_record(&rec_), index, bytes, n));
     }
 
 #ifdef VEC8_HAS_SPAN
@@ -409,9 +394,7 @@ public:
     }
 #endif
 
-    // Removes the element at `index`; the tail moves down, the vacated slot
-    // becomes 0. O(size - index). false: no storage or `index` out of range;
-    // nothing changed.
+    // vec8_inplace_try_erase.
     bool erase(std::size_t index) noexcept {
         Vec8_t cur = rec_;
         const bool done = inplace::erase(&cur, index) != nullptr;
@@ -419,9 +402,7 @@ public:
         return check(done);
     }
 
-    // Removes the positions [start, end). false: no storage, start >= end or
-    // end > size; nothing changed. Positions, here and in insert and erase,
-    // are size_t: every element is reachable.
+    // vec8_inplace_try_erase_range.
     bool erase(std::size_t start, std::size_t end) noexcept {
         Vec8_t cur = rec_;
         const bool done = inplace::erase(&cur, start, end) != nullptr;
@@ -429,31 +410,24 @@ public:
         return check(done);
     }
 
-    // Sets every held element to 0 and the size to 0; keeps the storage.
-    // O(size).
+    // vec8_inplace_clear.
     void clear() noexcept {
         Vec8_t cur = rec_;
         rec_ = inplace::clear(&cur);
     }
 
-    // Gives back the storage the elements do not need: the capacity becomes
-    // the least 1024 * 2^k that holds the size. A request, as for the
-    // standard containers: never grows, and if the reallocation fails the
-    // buffer stays as it was; capacity() tells.
+    // vec8_inplace_shrink_to_fit; capacity() tells what it did.
     void shrink_to_fit() noexcept {
-        const vec8_outcome out = vec8_inplace_shrunk(vec8_fields(&rec_));
-        rec_ = vec8_fields(&out.vec);
+        const vec8_impl_outcome out = vec8_impl_inplace_shrink(vec8_impl_copy_record(&rec_));
+        rec_ = vec8_impl_copy_record(&out.vec);
     }
 
-    // Makes a capacity below `n` exactly `n`; never shrinks. false: the
-    // allocation failed; nothing changed. n = 0: true, nothing changes.
+    // vec8_inplace_reserve_exact.
     bool reserve_exact(std::size_t n) noexcept {
-        return take(vec8_inplace_reserved(vec8_fields(&rec_), n, 1));
+        return take(vec8_impl_inplace_reserve(vec8_impl_copy_record(&rec_), n, 1));
     }
 
-    // Appends printf-formatted bytes (no NUL), growing at most once: the
-    // number appended, or -1 with errno (ENOMEM, EOVERFLOW, EILSEQ, EINVAL),
-    // nothing changed and the failure flag set.
+    // vec8_inplace_appendf and _vappendf; -1 also sets the failure flag.
     VEC8_PRINTF(2, 3)
     std::ptrdiff_t appendf(const char* format, ...) noexcept {
         va_list args;
@@ -471,9 +445,7 @@ public:
         return appended;
     }
 
-    // Appends what `fd` reads, until end of file or `limit` bytes: the number
-    // of bytes appended, or -1 with errno on a read error or a failed growth
-    // (the size then as before; the capacity may have grown). POSIX only.
+    // vec8_inplace_append_fd.
     std::ptrdiff_t append_fd(int fd, std::size_t limit) noexcept {
         Vec8_t cur = rec_;
         const std::ptrdiff_t got = inplace::append_fd(&cur, fd, limit);
@@ -503,23 +475,18 @@ public:
     //   vec8::copying::buffer buf{vec8::copying::create(nullptr)};
     explicit constexpr buffer(Vec8_t adopted) noexcept : record_owner(adopted) {}
 
-    // Appends `value`. O(1) with room left; a full buffer moves to a block
-    // twice as large, O(size). false: the growth could not allocate (the
-    // reporting form prints its line); nothing changed.
+    // vec8_copying_add_back.
     bool push_back(elem_t value) noexcept {
-        return check(detail::owned_push(rec_, value, vec8_copying_room_for_one));
+        return check(detail::owned_push(rec_, value, vec8_impl_copying_grow_for_one));
     }
 
     // Exchanges the contents (records and failure flags) of two buffers.
     void swap(buffer& other) noexcept { swap_with(other); }
     friend void swap(buffer& a, buffer& b) noexcept { a.swap(b); }
 
-    // Appends the `n` bytes at `bytes`, which may lie in the buffer itself.
-    // O(n), plus O(size) when it allocates. false: refused (null `bytes` with
-    // n > 0, size + n overflowing) or the growth could not allocate; nothing
-    // changed. n = 0: true, nothing changes.
+    // vec8_copying_append.
     bool append(const void* bytes, std::size_t n) noexcept {
-        return take(vec8_copying_appended(vec8_fields(&rec_), bytes, n));
+        return take(vec8_impl_copying_append(vec8_impl_copy_record(&rec_), bytes, n));
     }
 
 #ifdef VEC8_HAS_SPAN
@@ -529,25 +496,20 @@ public:
     }
 #endif
 
-    // Makes the capacity at least `n` (and gives a buffer without storage its
-    // storage); never shrinks. false: the allocation failed; nothing changed.
-    // n = 0: true, nothing changes.
+    // vec8_copying_reserve.
     bool reserve(std::size_t n) noexcept {
-        return take(vec8_copying_reserved(vec8_fields(&rec_), n, 0));
+        return take(vec8_impl_copying_reserve(vec8_impl_copy_record(&rec_), n, 0));
     }
 
-    // Moves the elements into the least block 4 * 2^k that holds them. A
-    // request: never grows, and if the allocation fails (silently, in both
-    // forms) the buffer stays as it was; capacity() tells.
+    // vec8_copying_shrink_to_fit; capacity() tells what it did.
     void shrink_to_fit() noexcept {
-        const vec8_outcome out = vec8_copying_shrunk(vec8_fields(&rec_));
-        rec_ = vec8_fields(&out.vec);
+        const vec8_impl_outcome out = vec8_impl_copying_shrink(vec8_impl_copy_record(&rec_));
+        rec_ = vec8_impl_copy_record(&out.vec);
     }
 
-    // Makes a capacity below `n` exactly `n` (the elements move to a new
-    // block); never shrinks. false: the allocation failed; nothing changed.
+    // vec8_copying_reserve_exact.
     bool reserve_exact(std::size_t n) noexcept {
-        return take(vec8_copying_reserved(vec8_fields(&rec_), n, 1));
+        return take(vec8_impl_copying_reserve(vec8_impl_copy_record(&rec_), n, 1));
     }
 };
 

@@ -6,7 +6,7 @@
 //   create         new vector: 4 zero-filled bytes, size 0; or the growth of `from`
 //   add_back       append one byte; a full vector is copied into one twice as large
 //   append         append n bytes from a buffer (which may lie in the vector)
-//   reserve        make room for at least n elements; never shrinks
+//   reserve        make room for at least n elements
 //   reserve_exact  make the capacity exactly n when it is less
 //   shrink_to_fit  move the elements into the least storage that holds them
 //   try_add_back, try_append, try_reserve, try_reserve_exact
@@ -14,27 +14,13 @@
 //   and, from <vec8/vec8.hpp>: Vec8_t, destroy, at, begin, end, front, back,
 //   get, view, spare, commit, adopt, detach
 //
-// Capacity runs 4, 8, 16, ...: after n appends to a new vector it is the least
-// 4 * 2^k not below n.
-//
-// THE RULE OF THIS EDITION: vec must be reassigned: vec = add_back(&vec, x),
-// and likewise vec = append(&vec, p, n), vec = reserve(&vec, n),
-// vec = reserve_exact(&vec, n), vec = shrink_to_fit(&vec). When one of them
-// allocates, it releases the storage the caller's record names and returns
-// the record that owns the new storage; the caller's record is left as it
-// was, naming released storage. Use only the returned record from then on,
-// and do not destroy the old one. These results are [[nodiscard]]; drop one on
-// purpose with a cast to void.
-//
-// Failure: an operation that cannot allocate returns a copy of the caller's
-// vector, unchanged, which still owns its storage. Two forms of the library
-// exist: vec8_copying is silent; vec8_copying_reporting writes the line
-// "Malloc failed and returned nullptr: Returning old vector" to standard output
-// whenever a growth cannot allocate. That line is the library's only output.
-//
 // Each function is the C function vec8_copying_<name> of <vec8/vec8.h>,
-// inline; the contracts are written there. Bring the edition in with
-// `using namespace vec8::copying;`.
+// inline: its contract is that function's and the Guarantees at the top of
+// that header, THE RULE OF THE COPYING EDITION among them: vec = add_back(&vec,
+// x), and likewise for append, reserve, reserve_exact and shrink_to_fit. Here
+// those results are always [[nodiscard]] (drop one on purpose with a cast to
+// void), and the span form of append takes bytes of any byte type. Bring the
+// edition in with `using namespace vec8::copying;`.
 #ifndef VEC8_COPYING_HPP
 #define VEC8_COPYING_HPP
 
@@ -64,52 +50,39 @@ using vec8::spare;
 using vec8::view;
 #endif
 
-// A new vector of capacity 4, zero-filled, size 0; with a non-null `from`, its
-// growth step. `arr` is null if the allocation failed.
 inline Vec8_t create(const Vec8_t* from) noexcept {
     return vec8_copying_create(from);
 }
 
-// Appends `value`; returns the vector to use from now on. O(1) with room left,
-// O(size) when it grows; a growth that cannot allocate returns the vector
-// unchanged.
 [[nodiscard]] inline Vec8_t add_back(Vec8_t* vec, elem_t value) noexcept {
     return vec8_copying_add_back(vec, value);
 }
 
-// Appends the `n` bytes at `bytes` (which may lie in the vector); returns the
-// vector to use from now on.
 [[nodiscard]] inline Vec8_t append(Vec8_t* vec, const void* bytes, std::size_t n) noexcept {
     return vec8_copying_append(vec, bytes, n);
 }
 
 #ifdef VEC8_HAS_SPAN
-// Appends the bytes of a span of any byte type; the vector to use from now on.
+// Appends the bytes of a span of any byte type.
 template <byte_like B, std::size_t E>
 [[nodiscard]] inline Vec8_t append(Vec8_t* vec, std::span<B, E> bytes) noexcept {
     return vec8_copying_append(vec, bytes.data(), bytes.size());
 }
 #endif
 
-// The vector to use from now on, with a capacity of at least `n` (on the
-// doubling sequence); never shrinks.
 [[nodiscard]] inline Vec8_t reserve(Vec8_t* vec, std::size_t n) noexcept {
     return vec8_copying_reserve(vec, n);
 }
 
-// The vector to use from now on; a capacity below `n` becomes exactly `n`.
 [[nodiscard]] inline Vec8_t reserve_exact(Vec8_t* vec, std::size_t n) noexcept {
     return vec8_copying_reserve_exact(vec, n);
 }
 
-// The vector to use from now on, in the least 4 * 2^k that holds the size;
-// never grows.
 [[nodiscard]] inline Vec8_t shrink_to_fit(Vec8_t* vec) noexcept {
     return vec8_copying_shrink_to_fit(vec);
 }
 
-// The forms to test (vec8_copying_try_* of <vec8/vec8.h>): 0 with *vec the
-// vector to use from now on, or -1 with errno and *vec unchanged.
+// The forms to test: vec8_copying_try_*, which apply the rule themselves.
 inline int try_add_back(Vec8_t* vec, elem_t value) noexcept {
     return vec8_copying_try_add_back(vec, value);
 }

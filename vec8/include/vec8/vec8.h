@@ -49,23 +49,45 @@
  *   vec8_begin, vec8_end         first and last position
  *   vec8_empty                   1 when the vector holds an element
  *
+ * Guarantees. What follows holds for every function of this header; each
+ * function's own comment says only what is its own, and the C++ headers, the
+ * buffers and the drop-in vector name the function whose contract they keep.
+ *
  * Growth: every operation that grows does so with at most one allocation, to
  * the least capacity of its edition's doubling sequence (doubling from the
  * current capacity; in place 0 starts at 1024, copying below 4 starts at 4)
  * that holds the new size, so n single appends and one append of n bytes reach
  * the same capacity. reserve_exact alone sets a capacity off the sequence;
- * later growths double from it.
+ * later growths double from it. reserve and reserve_exact never shrink;
+ * shrink_to_fit never grows, and is a request: when it cannot allocate, the
+ * vector stays as it is (silently: it is not a growth). A record without
+ * storage (a null `arr`) obtains zero-filled storage from the operation that
+ * stores into it or reserves room: of its capacity (the edition's first when
+ * that is 0), or of what the operation needs when that is more.
  *
  * Failure: an operation that cannot allocate changes nothing: storage, size,
- * capacity and every byte stay as they were, and the result says so. A count
- * of 0 changes nothing and allocates nothing. No function prints (except the
- * reporting form of the copying edition, which writes "Malloc failed and
- * returned nullptr: Returning old vector" on a growth that cannot allocate),
- * aborts, or reads or writes outside the `capacity` bytes behind `arr`,
- * whatever record it is handed: a null address, null storage, a capacity of
- * 0, a size above the capacity. A size of SIZE_MAX, or a doubling that would
- * not fit in size_t, is a growth that cannot allocate. The one thing the
- * library cannot check is whether `capacity` tells the truth.
+ * capacity and every byte stay as they were, and the result says so. So does
+ * a refused one: a null `bytes` with n > 0, or a size + n that does not fit
+ * in size_t. A count of 0 changes nothing and allocates nothing. A null `vec`
+ * changes nothing and yields {NULL, 0, 0} (NULL where the result is an
+ * address, -1 with EINVAL where it is a count or a try_ result). No function
+ * prints (except the reporting form of the copying edition, which writes
+ * "Malloc failed and returned nullptr: Returning old vector" on a growth that
+ * cannot allocate), aborts, or reads or writes outside the `capacity` bytes
+ * behind `arr`, whatever record it is handed: a null address, null storage, a
+ * capacity of 0, a size above the capacity. A size of SIZE_MAX, or a doubling
+ * that would not fit in size_t, is a growth that cannot allocate. The one
+ * thing the library cannot check is whether `capacity` tells the truth.
+ *
+ * Results to test (the try_ forms of both editions): each does what the
+ * function of the same name without try_ does, with the same growth, and
+ * answers 0, or -1 with errno set and *vec unchanged (every field and every
+ * held byte as before):
+ *   ENOMEM     a growth that cannot allocate, or whose capacity would not fit
+ *              in size_t;
+ *   EOVERFLOW  a size (size + n) that does not fit in size_t;
+ *   EINVAL     a null `vec`, null `bytes` with n > 0, a position out of range.
+ * Their positions are size_t and reach every element.
  *
  * THE RULE OF THE COPYING EDITION: reassign the vector with the result of
  * every vec8_copying_* call that returns a record:
@@ -75,7 +97,8 @@
  * naming released storage and must not be used or destroyed afterwards.
  * Compilers that can warn when such a result is dropped do (C++17 and C23:
  * [[nodiscard]]; otherwise g++ and clang's warn_unused_result, through which
- * gcc warns even with a cast to void).
+ * gcc warns even with a cast to void). The copying try_ forms apply the rule
+ * themselves.
  *
  * Invalidation (both editions): a call that may allocate, shrink or release
  * the storage invalidates pointers into `arr`, spans and copies of the record
@@ -213,146 +236,20 @@ VEC8_API const vec8_allocator* vec8_get_allocator(void) VEC8_NOEXCEPT;
 //     vec8_set_allocator(&saved); /* the one before, the default included */
 VEC8_API void vec8_save_allocator(vec8_allocator* saved) VEC8_NOEXCEPT;
 
-// ---- Out-of-line parts of the inline functions below (not for direct use) ---
-
-// The result of every out-of-line operation: the record afterwards, and
-// whether the operation did what was asked (0: refused or failed, in which
-// case `vec` is the record as it was handed in, unless a function says
-// otherwise). Records go in and out by value, never by address, so that the
-// caller's record is never address-taken and an append loop after any
-// operation keeps it in registers: a byte stored through `arr` could, for all
-// the compiler knows, land in a record whose address has escaped.
-typedef struct vec8_outcome {
-    Vec8_t vec;
-    int done;
-} vec8_outcome;
-
-VEC8_API int8_t* vec8_inplace_create_storage(const Vec8_t* from, size_t* size,
-                                             size_t* capacity) VEC8_NOEXCEPT;
-VEC8_API int8_t* vec8_copying_create_storage(const Vec8_t* from, size_t* size,
-                                             size_t* capacity) VEC8_NOEXCEPT;
-// add_back's slow path: growth, or storage for a record without it. done: the
-// record has room for one more element (the caller stores the byte, so that
-// its loop does not ready the value as an argument on every pass).
-VEC8_API vec8_outcome vec8_inplace_room_for_one(Vec8_t vec) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_copying_room_for_one(Vec8_t vec) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_inplace_appended(Vec8_t vec, const void* bytes, size_t n) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_copying_appended(Vec8_t vec, const void* bytes, size_t n) VEC8_NOEXCEPT;
-// exact: the capacity n itself, not the least of the sequence that holds n.
-VEC8_API vec8_outcome vec8_inplace_reserved(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_copying_reserved(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_inplace_resized(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
-// reserved(vec, n, 0) for an owner that writes every byte it then counts (the
-// C++ vector): a record without storage obtains storage that is not cleared.
-VEC8_API vec8_outcome vec8_inplace_room_for(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_inplace_inserted(Vec8_t vec, size_t index, const void* bytes,
-                                            size_t n) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_inplace_shrunk(Vec8_t vec) VEC8_NOEXCEPT;
-VEC8_API vec8_outcome vec8_copying_shrunk(Vec8_t vec) VEC8_NOEXCEPT;
-// done 0 on a read error or a failed growth: errno tells, the size is the one
-// handed in, and the capacity may have grown.
-VEC8_API vec8_outcome vec8_inplace_read_fd(Vec8_t vec, int fd, size_t limit) VEC8_NOEXCEPT;
-// Gives `arr` (of `capacity` bytes; null is ignored) back to the allocator.
-VEC8_API void vec8_release_storage(int8_t* arr, size_t capacity) VEC8_NOEXCEPT;
-
-// The first min(size, capacity) positions: the ones that can be read.
-VEC8_INLINE size_t vec8_readable(const Vec8_t* vec) VEC8_NOEXCEPT {
-    return vec->size < vec->capacity ? vec->size : vec->capacity;
-}
-
-// The record a null `vec` yields: no storage, size 0, capacity 0.
-VEC8_INLINE Vec8_t vec8_none(void) VEC8_NOEXCEPT {
-    const Vec8_t none = {VEC8_NULL, 0, 0};
-    return none;
-}
-
-// The record *vec becomes after an operation: built again from the fields, so
-// that the caller's record and the outcome's stay separate objects.
-VEC8_INLINE Vec8_t vec8_fields(const Vec8_t* vec) VEC8_NOEXCEPT {
-    const Vec8_t out = {vec->arr, vec->size, vec->capacity};
-    return out;
-}
-
-// The result of a try_ function that refused: -1 with errno `code`.
-VEC8_INLINE int vec8_refused(int code) VEC8_NOEXCEPT {
-    errno = code;
-    return -1;
-}
-
-// The errno of a failed growth by `n` elements of *vec: EOVERFLOW when
-// size + n does not fit in size_t, else ENOMEM.
-VEC8_INLINE int vec8_growth_code(const Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    return n > SIZE_MAX - vec->size ? EOVERFLOW : ENOMEM;
-}
-
-// The end of a try_ form after its operation: 0 with *vec the record of
-// `out` when the operation did what was asked, else -1 with errno `code` and
-// *vec as it was.
-VEC8_INLINE int vec8_tried(Vec8_t* vec, const vec8_outcome* out, int code) VEC8_NOEXCEPT {
-    if (!out->done) {
-        return vec8_refused(code);
-    }
-    *vec = vec8_fields(&out->vec);
-    return 0;
-}
-
-// The fast path of both add_backs: true when one more element can be stored at
-// position `size`. Two tests, each hinted, and so two branches in the caller's
-// loop, the storage test first; docs/perf.md ("Fewer branches is not faster
-// here") measures this form against the one-branch forms.
-VEC8_INLINE int vec8_has_room(const Vec8_t* vec) VEC8_NOEXCEPT {
-    return !(VEC8_UNLIKELY(vec->arr == VEC8_NULL) || VEC8_UNLIKELY(vec->size >= vec->capacity));
-}
-
-// The per-byte append of both editions, written once: stores `value` at
-// position `size` of *cur, after `grow` (the edition's slow path) made room
-// where there was none, and counts it. *cur must be a local copy whose address
-// goes nowhere else, so that it stays in registers. 1: stored; 2: stored after
-// a growth (*cur is the grown record); 0: the growth failed, nothing stored
-// (*cur is the record `grow` handed back, as it was).
-VEC8_INLINE int vec8_push(Vec8_t* cur, int8_t value,
-                          vec8_outcome (*grow)(Vec8_t vec)) VEC8_NOEXCEPT {
-    int pushed = 1;
-    if (VEC8_UNLIKELY(!vec8_has_room(cur))) {
-        // The argument is a record of its own, built from the fields: C
-        // compilers otherwise pass *cur itself, and its address keeps the
-        // caller's record in memory on every pass.
-        const vec8_outcome grown = grow(vec8_fields(cur));
-        *cur = vec8_fields(&grown.vec);
-        if (!grown.done) {
-            return 0;
-        }
-        pushed = 2;
-    }
-    cur->arr[cur->size] = value;
-    ++cur->size;
-    return pushed;
-}
-
-// The room test of an owner's per-byte append (the C++ buffers and vector).
-// An owner keeps "no storage means capacity 0" (it normalises a record it
-// adopts), so a size below the capacity alone says there is room: one test,
-// and with the loop's own the two branches per byte of std::vector's
-// push_back. Otherwise `grow`, the edition's slow path, makes room and *cur
-// becomes the record it hands back. 1: position `size` can be written; 0: the
-// growth failed, *cur as it was. *cur must be a local copy, as for vec8_push.
-VEC8_INLINE int vec8_owned_room(Vec8_t* cur, vec8_outcome (*grow)(Vec8_t vec)) VEC8_NOEXCEPT {
-    if (VEC8_UNLIKELY(cur->size >= cur->capacity)) {
-        const vec8_outcome grown = grow(vec8_fields(cur));
-        *cur = vec8_fields(&grown.vec);
-        return grown.done;
-    }
-    return 1;
-}
+// ---- Internals --------------------------------------------------------------
+// The out-of-line parts of the inline functions below and the helpers they
+// share, all named vec8_impl_*, live in <vec8/internal/core.h>: not for
+// users, and with no stability promise.
+#define VEC8_VEC8_H_INTERNALS
+#include <vec8/internal/core.h>
+#undef VEC8_VEC8_H_INTERNALS
 
 // ---- In-place edition -------------------------------------------------------
 // Capacity runs 1024, 2048, 4096, ...: after n appends to a new vector it is
 // the least 1024 * 2^k not below n. A growth reallocates the caller's own
 // storage. The vector passed by address is always up to date: `vec =
 // vec8_inplace_add_back(&vec, x)` and a bare call have the same effect, and
-// so for every function here that returns a record. A null `vec` yields
-// {NULL, 0, 0} (or NULL, for those that return an address) and changes
-// nothing.
+// so for every function here that returns a record.
 
 // A new vector of capacity 1024, zero-filled, size 0. With a non-null `from`
 // of size s > 0: size s + 1 (nothing is copied, the bytes read 0), capacity
@@ -361,27 +258,24 @@ VEC8_INLINE int vec8_owned_room(Vec8_t* cur, vec8_outcome (*grow)(Vec8_t vec)) V
 VEC8_INLINE Vec8_t vec8_inplace_create(const Vec8_t* from) VEC8_NOEXCEPT {
     size_t size = 0;
     size_t capacity = 0;
-    int8_t* const arr = vec8_inplace_create_storage(from, &size, &capacity);
+    int8_t* const arr = vec8_impl_inplace_new_storage(from, &size, &capacity);
     const Vec8_t vec = {arr, size, capacity};
     return vec;
 }
 
 // Appends `value`, updates *vec and returns a copy of it. O(1) amortised; a
-// full vector reallocates to twice its capacity (0 grows to 1024). A growth
-// that cannot allocate, or whose capacity would not fit in size_t, appends
-// nothing and changes nothing. A record without storage first obtains
-// zero-filled storage of its capacity (1024 if that is 0), and keeps a null
-// `arr` if that fails; a size above the capacity is grown past, the claimed
-// bytes reading 0.
+// full vector reallocates to twice its capacity. A record without storage
+// keeps a null `arr` when its storage cannot be allocated; a size above the
+// capacity is grown past, the claimed bytes reading 0.
 VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
     Vec8_t cur;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
     // A copy: the byte stored through arr could, for all the compiler knows,
     // land in *vec, and fields read back from *vec would be loaded again.
     cur = *vec;
-    if (vec8_push(&cur, value, vec8_inplace_room_for_one) == 1) {
+    if (vec8_impl_push(&cur, value, vec8_impl_inplace_grow_for_one) == 1) {
         vec->size = cur.size;
     } else {
         *vec = cur;
@@ -391,18 +285,16 @@ VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEP
 
 // Appends the `n` bytes at `bytes`, which may lie in the vector's own storage
 // even when the growth moves it (vec8_inplace_append(&v, v.arr, v.size)
-// doubles the contents), and returns a copy of *vec. O(n), plus at most one
-// reallocation. Refused, changing nothing: a null `bytes` with n > 0, a size +
-// n that does not fit in size_t, a growth that cannot allocate; the result's
-// size tells. Storage for a record without it, and a size above the capacity,
-// as add_back.
+// doubles the contents), and returns a copy of *vec, whose size tells
+// whether the bytes went in. O(n), plus the growth. A size above the
+// capacity as add_back.
 VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_inplace_appended(vec8_fields(vec), bytes, n);
-    *vec = vec8_fields(&out.vec);
+    out = vec8_impl_inplace_append(vec8_impl_copy_record(vec), bytes, n);
+    *vec = vec8_impl_copy_record(&out.vec);
     return *vec;
 }
 
@@ -413,10 +305,9 @@ VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const void* bytes, size_t n)
 // allocation. Returns the number of bytes appended, or -1 with errno set on a
 // read error or a growth that cannot allocate (ENOMEM): the size is then as
 // before (the bytes read are dropped, left in the storage past the size) and
-// the capacity may have grown. A limit of 0 reads nothing; a null `vec` gives
-// -1 with EINVAL. POSIX only. O(bytes read), plus one reallocation per
+// the capacity may have grown (unlike the other operations). A limit of 0
+// reads nothing. POSIX only. O(bytes read), plus one reallocation per
 // doubling and, at each, one read of at most 256 bytes into the stack.
-// Invalidates pointers into `arr` when it grows.
 VEC8_API ptrdiff_t vec8_inplace_append_fd(Vec8_t* vec, int fd, size_t limit) VEC8_NOEXCEPT;
 
 // Appends the bytes printf formatting of `format` and its values makes,
@@ -430,8 +321,7 @@ VEC8_API ptrdiff_t vec8_inplace_append_fd(Vec8_t* vec, int fd, size_t limit) VEC
 // written): ENOMEM, a growth that cannot allocate; EOVERFLOW or EILSEQ, as
 // vsnprintf reports them (more than INT_MAX bytes, a character the locale
 // cannot convert); EINVAL, a null `vec` or `format`. No allocation but the
-// growth. O(bytes formatted), plus the reallocation. Invalidates pointers
-// into `arr` when it grows.
+// growth. O(bytes formatted), plus the reallocation.
 VEC8_PRINTF(2, 3)
 VEC8_API ptrdiff_t vec8_inplace_appendf(Vec8_t* vec, const char* format, ...) VEC8_NOEXCEPT;
 
@@ -441,82 +331,75 @@ VEC8_PRINTF(2, 0)
 VEC8_API ptrdiff_t vec8_inplace_vappendf(Vec8_t* vec, const char* format,
                                          va_list args) VEC8_NOEXCEPT;
 
-// Makes the capacity at least `n` (never shrinks) and returns a copy of *vec:
-// at most one reallocation, to the least capacity of the sequence that holds
-// n. The added bytes are not cleared. A record without storage obtains
-// zero-filled storage of its capacity, or more if that is below n. n = 0, or
-// an allocation that fails, changes nothing. O(1).
+// Makes the capacity at least `n` and returns a copy of *vec. The bytes the
+// reallocation adds are not cleared. O(1) plus the reallocation.
 VEC8_INLINE Vec8_t vec8_inplace_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_inplace_reserved(vec8_fields(vec), n, 0);
-    *vec = vec8_fields(&out.vec);
+    out = vec8_impl_inplace_reserve(vec8_impl_copy_record(vec), n, 0);
+    *vec = vec8_impl_copy_record(&out.vec);
     return *vec;
 }
 
 // As vec8_inplace_reserve, but a capacity below `n` becomes exactly `n`, off
-// the doubling sequence (later growths double from it): for a size known in
-// advance, with no storage to spare. At most one reallocation; never
-// shrinks; n = 0, or an allocation that fails, changes nothing. A record
-// without storage obtains zero-filled storage of its capacity, or of n if
-// that is more. O(1) plus the reallocation.
+// the doubling sequence: for a size known in advance, with no storage to
+// spare. O(1) plus the reallocation.
 VEC8_INLINE Vec8_t vec8_inplace_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_inplace_reserved(vec8_fields(vec), n, 1);
-    *vec = vec8_fields(&out.vec);
+    out = vec8_impl_inplace_reserve(vec8_impl_copy_record(vec), n, 1);
+    *vec = vec8_impl_copy_record(&out.vec);
     return *vec;
 }
 
 // Sets the size to `n` and returns a copy of *vec. Growing, the new elements
 // read 0; shrinking, the vacated slots become 0 (and no allocation is made: a
-// record without storage only gets the size). O(|n - size|), plus at most one
-// reallocation. A growth that cannot allocate changes nothing.
+// record without storage only gets the size). O(|n - size|), plus the
+// growth.
 VEC8_INLINE Vec8_t vec8_inplace_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_inplace_resized(vec8_fields(vec), n);
-    *vec = vec8_fields(&out.vec);
+    out = vec8_impl_inplace_resize(vec8_impl_copy_record(vec), n);
+    *vec = vec8_impl_copy_record(&out.vec);
     return *vec;
 }
 
 // Puts the `n` bytes at `bytes` (which may lie in the vector) before position
 // `index`, 0 to size, and returns `vec`; the elements from `index` on move up
-// by n. O(size - index + n), plus at most one reallocation. Returns NULL,
-// changing nothing: a null `vec`, `index` below 0 or above the size, a null
-// `bytes` with n > 0, a size + n that does not fit in size_t, a growth that
-// cannot allocate. n = 0 with a valid index returns `vec`.
+// by n. O(size - index + n), plus the growth. NULL, changing nothing, where
+// an operation is refused or fails, and for `index` below 0 or above the
+// size; n = 0 with a valid index returns `vec`.
 VEC8_INLINE Vec8_t* vec8_inplace_insert(Vec8_t* vec, int32_t index, const void* bytes,
                                         size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL || index < 0) {
         return VEC8_NULL;
     }
-    out = vec8_inplace_inserted(vec8_fields(vec), (size_t)index, bytes, n);
+    out = vec8_impl_inplace_insert(vec8_impl_copy_record(vec), (size_t)index, bytes, n);
     if (!out.done) {
         return VEC8_NULL;
     }
-    *vec = vec8_fields(&out.vec);
+    *vec = vec8_impl_copy_record(&out.vec);
     return vec;
 }
 
 // Reduces the capacity to the least 1024 * 2^k that holds the size, with one
 // reallocation, and returns a copy of *vec; the bytes up to the new capacity
-// keep their values. Never grows; a record without storage, or a failed
-// reallocation, is left as it is. O(1) to O(size).
+// keep their values. A record without storage is left as it is. O(1) to
+// O(size).
 VEC8_INLINE Vec8_t vec8_inplace_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_inplace_shrunk(vec8_fields(vec));
-    *vec = vec8_fields(&out.vec);
+    out = vec8_impl_inplace_shrink(vec8_impl_copy_record(vec));
+    *vec = vec8_impl_copy_record(&out.vec);
     return *vec;
 }
 
@@ -541,17 +424,9 @@ VEC8_API Vec8_t* vec8_inplace_erase_range(Vec8_t* vec, int32_t start, int32_t en
 VEC8_API Vec8_t vec8_inplace_clear(Vec8_t* vec) VEC8_NOEXCEPT;
 
 // ---- In place: results to test ---------------------------------------------
-// The operations above once more, each as a form that says whether it did what
-// was asked: 0, or -1 with errno set and *vec unchanged (every field and every
-// held byte as before):
-//   ENOMEM     a growth that cannot allocate, or whose capacity would not fit
-//              in size_t;
-//   EOVERFLOW  a size (size + n) that does not fit in size_t;
-//   EINVAL     a null `vec`, null `bytes` with n > 0, a position out of range.
-// Each does exactly what the operation of the same name without try_ does,
-// with the same growth, and size_t positions reach every element. The
-// record-returning forms above keep their results, for the callers that
-// have them; these are for a caller that tests:
+// The operations above as forms that say whether they did what was asked
+// ("Results to test" at the top). The record-returning forms keep their
+// results, for the callers that have them; these are for a caller that tests:
 //     if (vec8_inplace_try_reserve(&v, n) != 0) { perror("reserve"); ... }
 
 // vec8_inplace_add_back, tested. ENOMEM, or EOVERFLOW at a size of SIZE_MAX.
@@ -559,64 +434,64 @@ VEC8_INLINE int vec8_inplace_try_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCE
     Vec8_t cur;
     int pushed;
     if (vec == VEC8_NULL) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
     cur = *vec;
-    pushed = vec8_push(&cur, value, vec8_inplace_room_for_one);
+    pushed = vec8_impl_push(&cur, value, vec8_impl_inplace_grow_for_one);
     *vec = cur;
-    return pushed != 0 ? 0 : vec8_refused(vec8_growth_code(vec, 1));
+    return pushed != 0 ? 0 : vec8_impl_refused(vec8_impl_growth_code(vec, 1));
 }
 
-// vec8_inplace_append, tested (n = 0 is 0 and changes nothing).
+// vec8_inplace_append, tested.
 VEC8_INLINE int vec8_inplace_try_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL || (bytes == VEC8_NULL && n > 0)) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_inplace_appended(vec8_fields(vec), bytes, n);
-    return vec8_tried(vec, &out, vec8_growth_code(vec, n));
+    out = vec8_impl_inplace_append(vec8_impl_copy_record(vec), bytes, n);
+    return vec8_impl_finish_try(vec, &out, vec8_impl_growth_code(vec, n));
 }
 
-// vec8_inplace_reserve, tested (n = 0 is 0 and changes nothing). ENOMEM.
+// vec8_inplace_reserve, tested. ENOMEM.
 VEC8_INLINE int vec8_inplace_try_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_inplace_reserved(vec8_fields(vec), n, 0);
-    return vec8_tried(vec, &out, ENOMEM);
+    out = vec8_impl_inplace_reserve(vec8_impl_copy_record(vec), n, 0);
+    return vec8_impl_finish_try(vec, &out, ENOMEM);
 }
 
-// vec8_inplace_reserve_exact, tested (n = 0 is 0 and changes nothing). ENOMEM.
+// vec8_inplace_reserve_exact, tested. ENOMEM.
 VEC8_INLINE int vec8_inplace_try_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_inplace_reserved(vec8_fields(vec), n, 1);
-    return vec8_tried(vec, &out, ENOMEM);
+    out = vec8_impl_inplace_reserve(vec8_impl_copy_record(vec), n, 1);
+    return vec8_impl_finish_try(vec, &out, ENOMEM);
 }
 
 // vec8_inplace_resize, tested. ENOMEM; shrinking never fails.
 VEC8_INLINE int vec8_inplace_try_resize(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_inplace_resized(vec8_fields(vec), n);
-    return vec8_tried(vec, &out, ENOMEM);
+    out = vec8_impl_inplace_resize(vec8_impl_copy_record(vec), n);
+    return vec8_impl_finish_try(vec, &out, ENOMEM);
 }
 
 // vec8_inplace_insert at a size_t position, tested: EINVAL also for `index`
 // above the size (even with n = 0).
 VEC8_INLINE int vec8_inplace_try_insert(Vec8_t* vec, size_t index, const void* bytes,
                                         size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL || index > vec->size || (bytes == VEC8_NULL && n > 0)) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_inplace_inserted(vec8_fields(vec), index, bytes, n);
-    return vec8_tried(vec, &out, vec8_growth_code(vec, n));
+    out = vec8_impl_inplace_insert(vec8_impl_copy_record(vec), index, bytes, n);
+    return vec8_impl_finish_try(vec, &out, vec8_impl_growth_code(vec, n));
 }
 
 // vec8_inplace_erase at a size_t position, tested: EINVAL where that one
@@ -631,10 +506,9 @@ VEC8_API int vec8_inplace_try_erase_range(Vec8_t* vec, size_t start, size_t end)
 // Capacity runs 4, 8, 16, ...: after n appends to a new vector it is the least
 // 4 * 2^k not below n. A growth allocates a new zero-filled block, copies,
 // releases the old storage and returns the new record, leaving *vec as it was:
-// reassign (see the rule at the top). With room left, the bytes go in place
-// and *vec is updated too. An operation that cannot allocate returns a copy of
-// *vec, unchanged, which still owns its storage. A null `vec` yields {NULL, 0,
-// 0}.
+// reassign (the rule at the top). With room left, the bytes go in place and
+// *vec is updated too. An operation that cannot allocate returns a copy of
+// *vec, unchanged, which still owns its storage.
 
 // A new vector of capacity 4, zero-filled, size 0. With a non-null `from`: its
 // growth step, size from's + 1 (0 if that is 0), capacity twice from's (4 if
@@ -644,29 +518,22 @@ VEC8_API int vec8_inplace_try_erase_range(Vec8_t* vec, size_t start, size_t end)
 VEC8_INLINE Vec8_t vec8_copying_create(const Vec8_t* from) VEC8_NOEXCEPT {
     size_t size = 0;
     size_t capacity = 0;
-    int8_t* const arr = vec8_copying_create_storage(from, &size, &capacity);
+    int8_t* const arr = vec8_impl_copying_new_storage(from, &size, &capacity);
     const Vec8_t vec = {arr, size, capacity};
     return vec;
 }
 
-// Appends `value`; returns the vector to use from now on.
-// - Room left: stores in place, updates *vec, returns a copy of it. O(1).
-// - Full: a zero-filled block of twice the capacity (4 below 4) gets the
-//   elements and `value`; the old storage is released; *vec is not updated.
-//   O(size).
-// - A growth that cannot allocate (or whose capacity would not fit in
-//   size_t): a copy of *vec, unchanged (the reporting form prints its line).
-// A record without storage obtains zero-filled storage of its capacity first,
-// in the returned record, as a growth would.
+// Appends `value`; returns the vector to use from now on. O(1) with room
+// left; a full vector moves to a block of twice its capacity, O(size).
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
     Vec8_t cur;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
     cur = *vec;
     // In its own storage, the byte counts in *vec too; a growth hands back a
     // new record and leaves *vec describing the old storage.
-    if (vec8_push(&cur, value, vec8_copying_room_for_one) == 1) {
+    if (vec8_impl_push(&cur, value, vec8_impl_copying_grow_for_one) == 1) {
         vec->size = cur.size;
     }
     return cur;
@@ -674,120 +541,109 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_add_back(Vec8_t* vec, int8_t valu
 
 // Appends the `n` bytes at `bytes` (which may lie in the vector: the old block
 // is released only after they were copied); returns the vector to use from now
-// on. Room left: copies in place and updates *vec. Otherwise one zero-filled
-// block of the least capacity of the sequence that holds size + n; *vec is not
-// updated. O(n), plus O(size) when it allocates. Refused, returning a copy of
-// *vec: a null `bytes` with n > 0, or a size + n that does not fit in size_t.
+// on. O(n), plus O(size) when it allocates.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_append(Vec8_t* vec, const void* bytes,
                                                       size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_copying_appended(vec8_fields(vec), bytes, n);
+    out = vec8_impl_copying_append(vec8_impl_copy_record(vec), bytes, n);
     // Same storage: the bytes went in place (or nothing changed), and the
     // caller's record follows; a growth leaves it as it was.
     if (out.vec.arr == vec->arr) {
         vec->size = out.vec.size;
     }
-    return vec8_fields(&out.vec);
+    return vec8_impl_copy_record(&out.vec);
 }
 
-// Returns the vector to use from now on, with a capacity of at least `n`;
-// never shrinks. A capacity below n moves the elements to a new zero-filled
-// block of the least capacity of the sequence that holds n (O(size)); *vec is
-// not updated. A record without storage obtains zero-filled storage of its
-// capacity, or more if that is below n. n = 0 changes nothing.
+// Returns the vector to use from now on, with a capacity of at least `n`: a
+// capacity below n moves the elements to a new block (O(size)).
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_copying_reserved(vec8_fields(vec), n, 0);
-    return vec8_fields(&out.vec);
+    out = vec8_impl_copying_reserve(vec8_impl_copy_record(vec), n, 0);
+    return vec8_impl_copy_record(&out.vec);
 }
 
 // As vec8_copying_reserve, but a capacity below `n` becomes exactly `n`, off
-// the doubling sequence (later growths double from it): the elements move to
-// a new zero-filled block of n bytes and *vec is not updated. Never shrinks;
-// n = 0 changes nothing; a failed allocation returns a copy of *vec (the
-// reporting form prints its line). O(size).
+// the doubling sequence: the elements move to a new block of n bytes.
+// O(size).
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_copying_reserved(vec8_fields(vec), n, 1);
-    return vec8_fields(&out.vec);
+    out = vec8_impl_copying_reserve(vec8_impl_copy_record(vec), n, 1);
+    return vec8_impl_copy_record(&out.vec);
 }
 
 // Returns the vector to use from now on, with the least capacity 4 * 2^k that
 // holds the size: when that is below the capacity the elements move to a new
-// zero-filled block (O(size)) and *vec is not updated. Never grows; a record
-// without storage, or a failed allocation (silent in both forms: it is not a
-// growth), gives a copy of *vec.
+// block (O(size)). A record without storage gives a copy of *vec.
 VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_none();
+        return vec8_impl_none();
     }
-    out = vec8_copying_shrunk(vec8_fields(vec));
-    return vec8_fields(&out.vec);
+    out = vec8_impl_copying_shrink(vec8_impl_copy_record(vec));
+    return vec8_impl_copy_record(&out.vec);
 }
 
 // ---- Copying: results to test ----------------------------------------------
-// The growing operations above as forms that apply the rule themselves and
-// say whether they did what was asked: 0, and *vec is the vector to use from
-// now on (a growth released the old storage and *vec names the new); or -1
-// with errno (ENOMEM, EOVERFLOW, EINVAL, as in place) and *vec unchanged,
-// still owning its storage. No result to reassign and no fields to compare:
+// The growing operations above as forms that say whether they did what was
+// asked ("Results to test" at the top) and apply the rule themselves: on
+// success *vec is the vector to use from now on (a growth released the old
+// storage and *vec names the new). No result to reassign and no fields to
+// compare:
 //     if (vec8_copying_try_add_back(&v, x) != 0) { ... }
 // A copy of the record taken before the call names released storage after a
-// growth, as with the other forms. The reporting form prints its line on a
-// growth that cannot allocate here too.
+// growth, as with the other forms.
 
 // vec8_copying_add_back, tested. ENOMEM, or EOVERFLOW at a size of SIZE_MAX.
 VEC8_INLINE int vec8_copying_try_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
     Vec8_t cur;
     if (vec == VEC8_NULL) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
     cur = *vec;
-    if (vec8_push(&cur, value, vec8_copying_room_for_one) == 0) {
-        return vec8_refused(vec8_growth_code(vec, 1));
+    if (vec8_impl_push(&cur, value, vec8_impl_copying_grow_for_one) == 0) {
+        return vec8_impl_refused(vec8_impl_growth_code(vec, 1));
     }
     *vec = cur;
     return 0;
 }
 
-// vec8_copying_append, tested (n = 0 is 0 and changes nothing).
+// vec8_copying_append, tested.
 VEC8_INLINE int vec8_copying_try_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL || (bytes == VEC8_NULL && n > 0)) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_copying_appended(vec8_fields(vec), bytes, n);
-    return vec8_tried(vec, &out, vec8_growth_code(vec, n));
+    out = vec8_impl_copying_append(vec8_impl_copy_record(vec), bytes, n);
+    return vec8_impl_finish_try(vec, &out, vec8_impl_growth_code(vec, n));
 }
 
-// vec8_copying_reserve, tested (n = 0 is 0 and changes nothing). ENOMEM.
+// vec8_copying_reserve, tested. ENOMEM.
 VEC8_INLINE int vec8_copying_try_reserve(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_copying_reserved(vec8_fields(vec), n, 0);
-    return vec8_tried(vec, &out, ENOMEM);
+    out = vec8_impl_copying_reserve(vec8_impl_copy_record(vec), n, 0);
+    return vec8_impl_finish_try(vec, &out, ENOMEM);
 }
 
-// vec8_copying_reserve_exact, tested (n = 0 is 0 and changes nothing). ENOMEM.
+// vec8_copying_reserve_exact, tested. ENOMEM.
 VEC8_INLINE int vec8_copying_try_reserve_exact(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
-    vec8_outcome out;
+    vec8_impl_outcome out;
     if (vec == VEC8_NULL) {
-        return vec8_refused(EINVAL);
+        return vec8_impl_refused(EINVAL);
     }
-    out = vec8_copying_reserved(vec8_fields(vec), n, 1);
-    return vec8_tried(vec, &out, ENOMEM);
+    out = vec8_impl_copying_reserve(vec8_impl_copy_record(vec), n, 1);
+    return vec8_impl_finish_try(vec, &out, ENOMEM);
 }
 
 // ---- Both editions ----------------------------------------------------------
@@ -812,7 +668,7 @@ VEC8_INLINE void vec8_destroy(Vec8_t* vec) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL) {
         return;
     }
-    vec8_release_storage(vec->arr, vec->capacity);
+    vec8_impl_release_storage(vec->arr, vec->capacity);
     vec->arr = VEC8_NULL;
 }
 
@@ -858,7 +714,7 @@ VEC8_INLINE ptrdiff_t vec8_write_fd(const Vec8_t* vec, int fd) VEC8_NOEXCEPT {
 VEC8_INLINE int8_t* vec8_spare(const Vec8_t* vec, size_t* count) VEC8_NOEXCEPT {
     int8_t* first = VEC8_NULL;
     size_t room = 0;
-    if (vec != VEC8_NULL && vec8_has_room(vec)) {
+    if (vec != VEC8_NULL && vec8_impl_has_room(vec)) {
         first = vec->arr + vec->size;
         room = vec->capacity - vec->size;
     }
@@ -897,7 +753,7 @@ VEC8_API int8_t vec8_at(const Vec8_t* vec, int32_t index) VEC8_NOEXCEPT;
 // every byte value is a valid element. O(1).
 VEC8_INLINE int vec8_get(const Vec8_t* vec, size_t index, int8_t* out) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL || vec->arr == VEC8_NULL || out == VEC8_NULL ||
-        index >= vec8_readable(vec)) {
+        index >= vec8_impl_readable(vec)) {
         return -1;
     }
     *out = vec->arr[index];

@@ -25,10 +25,10 @@
 //                       one of twice the capacity, which add_back returns.
 //
 // Every function here is the C function of <vec8/vec8.h> with the same name
-// after `vec8_`, as a thin inline layer: the contracts (results, failure
-// codes, costs, what is invalidated) are written there, once. No function here
-// allocates, prints, throws or aborts, or touches a byte outside the
-// `capacity` bytes behind `arr`, whatever record it is handed.
+// after `vec8_`, as a thin inline layer: its contract (results, codes, costs,
+// what is invalidated) is that function's and the Guarantees at the top of
+// that header. A comment here says only what differs: a result type. No
+// function here throws.
 //
 // Needs C++17; view and spare, which return std::span, need C++20 and are
 // declared only there. From C++11 on, <vec8/vec8.h> offers every operation.
@@ -75,18 +75,15 @@ char > || std::same_as<std::remove_cv_t<T>, signed char> ||
 // The allocator hook of <vec8/vec8.h>, one per process.
 using allocator = vec8_allocator;
 
-// Makes a copy of *a the process's allocator; null restores the C library's.
 inline void set_allocator(const allocator* a) noexcept {
     vec8_set_allocator(a);
 }
 
-// The current allocator; never null. The library's own copy, overwritten by
-// the next set_allocator: save_allocator() is the one to save and restore.
 inline const allocator* get_allocator() noexcept {
     return vec8_get_allocator();
 }
 
-// A copy of the current allocator, for set_allocator(&saved) to restore:
+// vec8_save_allocator, returning the copy:
 //   const vec8::allocator saved = vec8::save_allocator();
 //   vec8::set_allocator(&mine); ...; vec8::set_allocator(&saved);
 inline allocator save_allocator() noexcept {
@@ -95,48 +92,36 @@ inline allocator save_allocator() noexcept {
     return saved;
 }
 
-// Releases the storage (if any) and sets `arr` to null; size and capacity
-// keep their values. Twice is harmless; a null `vec` is ignored. O(1).
 inline void destroy(Vec8_t* vec) noexcept {
     vec8_destroy(vec);
 }
 
-// The element at `index`, or -2 (`vec` null), -3 (`arr` null), -4 (bad index).
-// Positions up to INT32_MAX; get() reaches every position.
 inline elem_t at(const Vec8_t* vec, std::int32_t index) noexcept {
     return vec8_at(vec, index);
 }
 
-// The first element, or -2 (`vec` null), -3 (`arr` null), -4 (size 0).
 inline elem_t front(const Vec8_t* vec) noexcept {
     return vec8_front(vec);
 }
 
-// The last element, or -1 (`vec` null: note, not -2), -3 (`arr` null),
-// -4 (size 0).
 inline elem_t back(const Vec8_t* vec) noexcept {
     return vec8_back(vec);
 }
 
-// 0, or -1 when `vec` or `arr` is null or the vector holds nothing.
 inline std::int32_t begin(const Vec8_t* vec) noexcept {
     return vec8_begin(vec);
 }
 
-// The last position, size - 1, or -1: also when that exceeds INT32_MAX,
-// which no int32_t can name.
 inline std::int32_t end(const Vec8_t* vec) noexcept {
     return vec8_end(vec);
 }
 
-// 1 when the vector holds at least one element, 0 when it holds none (or when
-// `vec` is null). Beware: the sense is the opposite of std::vector::empty.
+// Beware: the sense is the opposite of std::vector::empty (vec8_empty).
 inline std::int32_t empty(const Vec8_t* vec) noexcept {
     return vec8_empty(vec);
 }
 
-// The element at `index`, or nothing when `vec` or `arr` is null or `index` is
-// not below the size (nor the capacity). Every byte value is a valid answer.
+// vec8_get, with the element as the result: nothing where that one gives -1.
 inline std::optional<elem_t> get(const Vec8_t* vec, std::size_t index) noexcept {
     elem_t element = 0;
     if (vec8_get(vec, index, &element) != 0) {
@@ -145,26 +130,18 @@ inline std::optional<elem_t> get(const Vec8_t* vec, std::size_t index) noexcept 
     return element;
 }
 
-// A vector that takes over `block` (size elements in capacity bytes, from the
-// current allocator); {nullptr, 0, 0} for a null block or size > capacity.
 inline Vec8_t adopt(void* block, std::size_t size, std::size_t capacity) noexcept {
     return vec8_adopt(block, size, capacity);
 }
 
-// Hands the storage to the caller (release it with the allocator's `release`,
-// std::free by default) and leaves *vec {nullptr, 0, 0}.
 inline void* detach(Vec8_t* vec) noexcept {
     return vec8_detach(vec);
 }
 
-// The storage as unsigned bytes; null for a null `vec` or no storage.
 inline unsigned char* bytes(const Vec8_t* vec) noexcept {
     return vec8_bytes(vec);
 }
 
-// Writes every held byte to `fd`, retrying partial writes and EINTR: the
-// number written, or -1 with errno (write_fd_from reports the count written
-// before an error, and carries on from it). POSIX only.
 inline std::ptrdiff_t write_fd(const Vec8_t* vec, int fd) noexcept {
     return vec8_write_fd(vec, fd);
 }
@@ -172,8 +149,7 @@ inline std::ptrdiff_t write_fd_from(const Vec8_t* vec, int fd, std::size_t* offs
     return vec8_write_fd_from(vec, fd, offset);
 }
 
-// Adds `count` bytes written into the spare room to the size; false, changing
-// nothing, when `vec` is null or `count` exceeds the room.
+// vec8_commit, as bool: true where that one gives 0.
 inline bool commit(Vec8_t* vec, std::size_t count) noexcept {
     return vec8_commit(vec, count) == 0;
 }
@@ -188,7 +164,7 @@ inline std::span<const elem_t> view(const Vec8_t* vec) noexcept {
     if (vec == nullptr || vec->arr == nullptr) {
         return {};
     }
-    return {vec->arr, vec8_readable(vec)};
+    return {vec->arr, vec8_impl_readable(vec)};
 }
 
 // The held elements, writable; as the read-only view above.
@@ -196,11 +172,10 @@ inline std::span<elem_t> view(Vec8_t* vec) noexcept {
     if (vec == nullptr || vec->arr == nullptr) {
         return {};
     }
-    return {vec->arr, vec8_readable(vec)};
+    return {vec->arr, vec8_impl_readable(vec)};
 }
 
-// The room after the elements (capacity - size bytes), for a producer to write
-// into before commit(); empty without storage or room. O(1).
+// vec8_spare, as a span: empty where that one gives NULL.
 inline std::span<elem_t> spare(Vec8_t* vec) noexcept {
     std::size_t count = 0;
     elem_t* const first = vec8_spare(vec, &count);

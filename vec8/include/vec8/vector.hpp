@@ -16,8 +16,8 @@
 //                        what a build without exceptions does on a failure
 //
 // Storage: one in-place record, grown by the edition's functions of
-// <vec8/vec8.h>: capacity 1024, 2048, 4096, ... (the least 1024 * 2^k that
-// holds the size), one realloc per growth, the allocator hook of the process
+// <vec8/vec8.h>, whose growth and invalidation (the Guarantees at the top of
+// that header) the vector keeps, with the allocator hook of the process
 // (vec8::set_allocator) in place of an allocator parameter. A vector and a
 // Vec8_t pass storage between each other (release(), vector(Vec8_t)), and a
 // vector and a vec8::inplace::buffer by move.
@@ -209,7 +209,7 @@ public:
     // Gives the storage to a buffer; the vector is left empty.
     explicit operator buffer() && noexcept { return buffer(release()); }
 
-    ~vector() { vec8_release_storage(rec_.arr, rec_.capacity); }
+    ~vector() { vec8_impl_release_storage(rec_.arr, rec_.capacity); }
 
     vector& operator=(const vector& other) {
         if (this != &other) {
@@ -305,12 +305,15 @@ public:
     }
     [[nodiscard]] bool try_reserve(size_type n) noexcept {
         return n <= capacity() ||
-               (n <= max_size() && take(vec8_inplace_room_for(vec8_fields(&rec_), n)));
+               (n <= max_size() &&
+                take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n)));
     }
 
     // The least capacity of the sequence that holds the size; a request: if
     // the reallocation fails, nothing changes.
-    void shrink_to_fit() noexcept { (void)take(vec8_inplace_shrunk(vec8_fields(&rec_))); }
+    void shrink_to_fit() noexcept {
+        (void)take(vec8_impl_inplace_shrink(vec8_impl_copy_record(&rec_)));
+    }
 
     // ---- Modifiers -----------------------------------------------------------
 
@@ -323,7 +326,7 @@ public:
         }
     }
     [[nodiscard]] bool try_push_back(const T& value) noexcept {
-        return vec8::detail::owned_push(rec_, value, vec8_inplace_room_for_one);
+        return vec8::detail::owned_push(rec_, value, vec8_impl_inplace_grow_for_one);
     }
     template <class... Args> reference emplace_back(Args&&... args) {
         push_back(T(std::forward<Args>(args)...));
@@ -351,7 +354,8 @@ public:
     [[nodiscard]] bool try_resize(size_type n) noexcept {
         const size_type old = size();
         if (n > old) {
-            if (n > max_size() || !take(vec8_inplace_room_for(vec8_fields(&rec_), n))) {
+            if (n > max_size() ||
+                !take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n))) {
                 return false;
             }
             std::memset(data() + old, 0, n - old);
@@ -397,8 +401,7 @@ public:
         return insert(pos, &value, &value + 1);
     }
 
-    // The non-throwing insertions: false, and nothing changed, when the
-    // growth fails.
+    // The non-throwing insertions (vec8_inplace_try_insert).
     [[nodiscard]] bool try_insert(const_iterator pos, const T& value) noexcept {
         return try_insert_bytes(index(pos), &value, 1);
     }
@@ -407,7 +410,7 @@ public:
     }
 
     // Appends [first, last), or the n elements at `first` (which may lie in
-    // the vector); false, and nothing changed, when the growth fails.
+    // the vector), without throwing.
     [[nodiscard]] bool try_append(const T* first, size_type n) noexcept {
         if (n == 0) {
             return true;
@@ -417,14 +420,14 @@ public:
         }
         if (rec_.arr == nullptr) {
             // First storage, every byte of it written here: not cleared.
-            if (!take(vec8_inplace_room_for(vec8_fields(&rec_), n))) {
+            if (!take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n))) {
                 return false;
             }
             std::memmove(data(), first, n);
             rec_.size = n;
             return true;
         }
-        return take(vec8_inplace_appended(vec8_fields(&rec_), first, n));
+        return take(vec8_impl_inplace_append(vec8_impl_copy_record(&rec_), first, n));
     }
     template <class It, detail::if_input_iterator<It> = true>
     [[nodiscard]] bool try_append(It first, It last) noexcept {
@@ -434,7 +437,7 @@ public:
         } else if constexpr (detail::is_forward_iterator<It>) {
             const auto n = static_cast<size_type>(std::distance(first, last));
             if (n > max_size() - size() ||
-                !take(vec8_inplace_room_for(vec8_fields(&rec_), size() + n))) {
+                !take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), size() + n))) {
                 return false;
             }
             std::copy(first, last, end());
@@ -469,9 +472,7 @@ public:
 
     // ---- Output --------------------------------------------------------------
 
-    // Writes every element to `fd`, as vec8_write_fd does (partial writes and
-    // EINTR retried): the number written, or -1 with errno. Never throws.
-    // POSIX only.
+    // vec8_write_fd. Never throws.
     std::ptrdiff_t write_fd(int fd) const noexcept {
         const Vec8_t cur = rec_;
         return vec8::write_fd(&cur, fd);
@@ -544,8 +545,8 @@ private:
         return rec;
     }
 
-    bool take(const vec8_outcome& out) noexcept {
-        rec_ = vec8_fields(&out.vec);
+    bool take(const vec8_impl_outcome& out) noexcept {
+        rec_ = vec8_impl_copy_record(&out.vec);
         return out.done != 0;
     }
 
@@ -566,7 +567,7 @@ private:
     // Capacity for n elements, or the failure (nothing changed).
     void reserve_for(size_type n, const char* member) {
         if (n > capacity() &&
-            (n > max_size() || !take(vec8_inplace_room_for(vec8_fields(&rec_), n)))) {
+            (n > max_size() || !take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n)))) {
             grow_failed_to(n, member);
         }
     }
@@ -607,7 +608,7 @@ private:
         if (at == size()) {
             return try_append(first, n); // at the end: an append, as cheap
         }
-        return take(vec8_inplace_inserted(vec8_fields(&rec_), at, first, n));
+        return take(vec8_impl_inplace_insert(vec8_impl_copy_record(&rec_), at, first, n));
     }
 
     Vec8_t rec_{nullptr, 0, 0};
