@@ -13,7 +13,7 @@
 #                            package and pkg-config files; depends on the runtime
 #                            package of the same version (Multi-Arch: same)
 #   vec8-programs            programs: the eight programs as vec8-<program>, with
-#                            their manual pages (cmake/Programs.cmake)
+#                            their manual pages (programs/cmake/Programs.cmake)
 # each with its copyright (machine-readable, from LICENSE), changelog.Debian.gz
 # and changelog.gz (CHANGELOG.md) in /usr/share/doc/<package>, stripped; the
 # development package Breaks and Replaces the one package of 0.1.0, vec8,

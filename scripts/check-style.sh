@@ -18,6 +18,6 @@ clang-format --dry-run --Werror "${sources[@]}"
 echo "format: ${#sources[@]} sources clean"
 [ "$build" != --no-tidy ] || exit 0
 
-mapfile -t checked < <(git ls-files 'vec8/src/*.cpp' 'support/src/*.cpp')
+mapfile -t checked < <(git ls-files 'vec8/src/*.cpp' 'programs/support/src/*.cpp')
 clang-tidy --quiet -p "$build" "${checked[@]}"
 echo "clang-tidy: ${#checked[@]} sources clean"

@@ -6,7 +6,7 @@ table of the medians and their ratios.
     scripts/compare-std.py [--runs N] [--pause S] [--build DIR] [--against DIR] [PROGRAM ...]
 
 Each program (skarrow, plinnet, mordask, gaverin by default) and its companion
-(bench/std/<program>_std) run as pairs, one after the other, A B A B ..., N
+(programs/benchmarks/std/<program>_std) run as pairs, one after the other, A B A B ..., N
 pairs (default 5); never two at once, since skarrow alone holds over 6 GiB.
 For each run the wall time is taken around the process and the user time,
 system time, peak resident size and minor page faults are the kernel's
@@ -33,11 +33,11 @@ import time
 
 
 def benchmarks():
-    """The programs of the bench folder, in the order of cmake/programs.list."""
-    listed = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cmake", "programs.list")
+    """The programs of the benchmarks folder, in the order of programs/programs.list."""
+    listed = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "programs", "programs.list")
     with open(listed, encoding="utf-8") as lines:
         entries = [line.split() for line in lines if line[:1].isalpha()]
-    return [name for folder, name in entries if folder == "bench"]
+    return [name for folder, name in entries if folder == "benchmarks"]
 
 
 PROGRAMS = benchmarks()
@@ -74,9 +74,9 @@ def main():
 
     rows = []
     for name in args.programs:
-        a = os.path.join(args.build, "bench", name)
-        b = (os.path.join(args.against, "bench", name) if args.against
-             else os.path.join(args.build, "bench", "std", name + "_std"))
+        a = os.path.join(args.build, "programs", "benchmarks", name)
+        b = (os.path.join(args.against, "programs", "benchmarks", name) if args.against
+             else os.path.join(args.build, "programs", "benchmarks", "std", name + "_std"))
         for path in (a, b):
             if not os.access(path, os.X_OK):
                 sys.exit(f"{path}: not built (cmake --build {args.build})")

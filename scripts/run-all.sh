@@ -14,8 +14,8 @@ build=build/programs
     exit 1
 }
 
-# <folder>/<name> of each, in the order of cmake/programs.list.
-mapfile -t programs < <(sed -n 's|^\([a-z]*\) \([a-z]*\)$|\1/\2|p' cmake/programs.list)
+# programs/<folder>/<name> of each, in the order of programs/programs.list.
+mapfile -t programs < <(sed -n 's|^\([a-z]*\) \([a-z]*\)$|programs/\1/\2|p' programs/programs.list)
 summary=()
 failed=0
 for program in "${programs[@]}"; do

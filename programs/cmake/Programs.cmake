@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The eight programs: one executable each, from the source of the same name,
-# built under its own name (build/.../bench/skarrow).
+# built under its own name (build/.../programs/benchmarks/skarrow).
 #
 # Installed only when asked, as component programs (cmake --install <build>
 # --component programs) or with VEC8_INSTALL_PROGRAMS=ON: a plain install is
@@ -12,13 +12,13 @@
 # links are relative, so an installed or unpacked tree works wherever it is.
 #
 # Each manual page is made from the program's own --help and --version
-# answers (cmake/manpage.cmake), so the two cannot disagree; making it runs
+# answers (programs/cmake/manpage.cmake), so the two cannot disagree; making it runs
 # the program just built.
 
-# The programs and their folders: cmake/programs.list, "<folder> <name>" a line.
-file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/programs.list VEC8_PROGRAM_ENTRIES REGEX "^[a-z]")
+# The programs and their folders: programs/programs.list, "<folder> <name>" a line.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../programs.list VEC8_PROGRAM_ENTRIES REGEX "^[a-z]")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/cmake/programs.list)
+             ${CMAKE_CURRENT_LIST_DIR}/../programs.list)
 set(VEC8_PROGRAMS ${VEC8_PROGRAM_ENTRIES})
 list(TRANSFORM VEC8_PROGRAMS REPLACE "^[a-z]+ " "")
 set(VEC8_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/vec8)
@@ -37,7 +37,7 @@ mark_as_advanced(VEC8_GZIP)
 function(vec8_program name)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   if(NOT "${folder} ${name}" IN_LIST VEC8_PROGRAM_ENTRIES)
-    message(FATAL_ERROR "vec8_program(${name}): cmake/programs.list has no line '${folder} ${name}'")
+    message(FATAL_ERROR "vec8_program(${name}): programs/programs.list has no line '${folder} ${name}'")
   endif()
   add_executable(${name} ${name}.cpp)
   set(libraries "")
@@ -71,12 +71,12 @@ function(vec8_program name)
   if(VEC8_GZIP)
     set(page ${page}.gz)
   endif()
-  set(script ${PROJECT_SOURCE_DIR}/cmake/manpage.cmake)
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/manpage.cmake)
   add_custom_command(OUTPUT ${page}
                      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DCOMMAND=${command}
-                             "-DOTHERS=${others}" -DTEMPLATE=${PROJECT_SOURCE_DIR}/cmake/program.1.in
+                             "-DOTHERS=${others}" -DTEMPLATE=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/program.1.in
                              -DPAGE=${page} -DGZIP=${VEC8_GZIP} -P ${script}
-                     DEPENDS ${name} ${script} ${PROJECT_SOURCE_DIR}/cmake/program.1.in
+                     DEPENDS ${name} ${script} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/program.1.in
                      COMMENT "Manual page ${command}(1)" VERBATIM)
   add_custom_target(${name}_manpage ALL DEPENDS ${page})
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs
@@ -87,7 +87,7 @@ endfunction()
 function(vec8_check_programs)
   foreach(name IN LISTS VEC8_PROGRAMS)
     if(NOT TARGET ${name})
-      message(FATAL_ERROR "${name} is in cmake/programs.list, but no vec8_program(${name})")
+      message(FATAL_ERROR "${name} is in programs/programs.list, but no vec8_program(${name})")
     endif()
   endforeach()
 endfunction()

@@ -6,7 +6,7 @@
 // the Release configuration does) would compile every check away and leave a
 // program that can never fail, so such a build is refused here; the build
 // removes NDEBUG for these programs (see vec8_keep_assertions in
-// suites/CMakeLists.txt).
+// programs/suites/CMakeLists.txt).
 //
 //   support::keep_lines_on_abort()   call first thing in main()
 #ifndef SUPPORT_LIVE_ASSERT_HPP
