@@ -35,7 +35,7 @@
 #include <vec8/copying.hpp>
 #include <vec8/inplace.hpp>
 
-#include "growth.hpp"
+#include "huge_pages.hpp"
 #include "perf_support.hpp"
 
 namespace {
@@ -122,7 +122,7 @@ void memcpy_limit(benchmark::State& state) {
             state.SkipWithError("malloc failed");
             break;
         }
-        vec8::growth::advise_huge_pages(block, n);
+        vec8::storage::advise_huge_pages(block, n);
         std::memcpy(block, src, n);
         keep(block);
         std::free(block);
@@ -144,7 +144,7 @@ void memcpy_chunks(benchmark::State& state) {
             state.SkipWithError("malloc failed");
             break;
         }
-        vec8::growth::advise_huge_pages(block, n);
+        vec8::storage::advise_huge_pages(block, n);
         for (std::size_t at = 0; at < n; at += chunk_size) {
             std::memcpy(block + at, src + at, std::min(chunk_size, n - at));
         }

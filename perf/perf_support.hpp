@@ -16,7 +16,7 @@
 
 #include <vec8/vec8.hpp>
 
-#include "growth.hpp"
+#include "huge_pages.hpp"
 
 namespace vec8::perf {
 
@@ -60,7 +60,7 @@ inline const elem_t* source_of(std::size_t n) {
     if (buffer == nullptr) {
         return nullptr;
     }
-    vec8::growth::advise_huge_pages(buffer, n);
+    vec8::storage::advise_huge_pages(buffer, n);
     for (std::size_t i = 0; i < n; ++i) {
         buffer[i] = static_cast<elem_t>(i * 131);
     }

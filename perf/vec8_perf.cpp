@@ -35,7 +35,7 @@
 #include <vec8/copying.hpp>
 #include <vec8/inplace.hpp>
 
-#include "growth.hpp"
+#include "huge_pages.hpp"
 #include "perf_support.hpp"
 
 namespace {
@@ -88,7 +88,7 @@ void append_memset(benchmark::State& state) {
             state.SkipWithError("malloc failed");
             break;
         }
-        vec8::growth::advise_huge_pages(block, n);
+        vec8::storage::advise_huge_pages(block, n);
         // 1, not 0: malloc followed by memset of 0 may be folded into calloc.
         std::memset(block, 1, n);
         keep(block);

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "growth.hpp"
+#include "blocks.hpp"
+#include "huge_pages.hpp"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr std::size_t cached_block = 1024;
 
 void* c_allocate(std::size_t size, void* /*context*/) noexcept {
     void* block = std::malloc(size);
-    vec8::growth::advise_huge_pages(block, size);
+    vec8::storage::advise_huge_pages(block, size);
     return block;
 }
 
@@ -34,14 +35,14 @@ void* c_allocate_zeroed(std::size_t size, void* /*context*/) noexcept {
         return block;
     }
     void* block = std::calloc(size, 1);
-    vec8::growth::advise_huge_pages(block, size);
+    vec8::storage::advise_huge_pages(block, size);
     return block;
 }
 
 void* c_reallocate(void* block, std::size_t /*old_size*/, std::size_t new_size,
                    void* /*context*/) noexcept {
     void* moved = std::realloc(block, new_size);
-    vec8::growth::advise_huge_pages(moved, new_size);
+    vec8::storage::advise_huge_pages(moved, new_size);
     return moved;
 }
 
@@ -88,7 +89,7 @@ const vec8_allocator* vec8_get_allocator(void) noexcept {
 }
 
 void vec8_impl_release_storage(std::int8_t* arr, std::size_t capacity) noexcept {
-    vec8::growth::release_block(arr, capacity);
+    vec8::storage::release_block(arr, capacity);
 }
 
 } // extern "C"

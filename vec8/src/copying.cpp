@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "blocks.hpp"
 #include "growth.hpp"
 
 #ifndef VEC8_REPORT_GROWTH_FAILURE
@@ -20,7 +21,7 @@
 
 namespace {
 
-using vec8::growth::elem_t;
+using vec8::storage::elem_t;
 
 constexpr std::size_t initial_capacity = 4;
 
@@ -50,7 +51,7 @@ void growth_failed() noexcept {
 // it: bytes to append may lie there.
 elem_t* copy_of_elements(const Vec8_t& vec, std::size_t capacity) noexcept {
     const std::size_t held = vec.arr == nullptr ? 0 : vec8_impl_readable(&vec);
-    return vec8::growth::copied_block(vec.arr, held < capacity ? held : capacity, capacity);
+    return vec8::storage::copied_block(vec.arr, held < capacity ? held : capacity, capacity);
 }
 
 // The growth of every operation: a block for at least `need` elements, with
@@ -81,7 +82,7 @@ elem_t* grown_block(const Vec8_t& vec, std::size_t need, std::size_t& capacity,
 // The record that replaces `vec` once its elements (and anything else the
 // caller needed from the old storage) are in `block`: the old storage goes.
 Vec8_t replaced(const Vec8_t& vec, elem_t* block, std::size_t size, std::size_t capacity) noexcept {
-    vec8::growth::release_block(vec.arr, vec.capacity);
+    vec8::storage::release_block(vec.arr, vec.capacity);
     return Vec8_t{block, size, capacity};
 }
 
@@ -101,7 +102,7 @@ std::int8_t* vec8_impl_copying_new_storage(const Vec8_t* from, std::size_t* size
         }
         *size = grown_size;
     }
-    return vec8::growth::zeroed_block(*capacity);
+    return vec8::storage::zeroed_block(*capacity);
 }
 
 vec8_impl_outcome vec8_impl_copying_grow_for_one(Vec8_t vec) noexcept {

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Growth policy and storage helpers shared by both editions. Internal.
+// The growth policy both editions share: the capacity sequence, the capacity
+// shrink_to_fit returns to, whether a size still fits in size_t, and where a
+// source lies in the storage a growth may move. Internal.
 #ifndef VEC8_SRC_GROWTH_HPP
 #define VEC8_SRC_GROWTH_HPP
 
@@ -9,8 +11,6 @@
 #include <vec8/vec8.h>
 
 namespace vec8::growth {
-
-using elem_t = std::int8_t;
 
 // The capacity a vector grows to. A capacity below `small` starts over at
 // `initial`; any other doubles. The result is doubled again until it is at
@@ -63,41 +63,6 @@ inline Source locate(const Vec8_t& vec, const void* bytes) noexcept {
 constexpr bool fits(std::size_t size, std::size_t n) noexcept {
     return n <= SIZE_MAX - size;
 }
-
-// Every block below comes from the process's allocator (vec8_set_allocator)
-// and goes back to it; sizes are capacities. Null means the allocation failed.
-
-// A new block of `bytes` bytes, all zero, huge pages requested as below; null
-// when it cannot be allocated.
-elem_t* zeroed_block(std::size_t bytes) noexcept;
-
-// A new block of `bytes` bytes whose contents are whatever the allocator
-// gives (huge pages requested as below); null when it cannot be allocated.
-elem_t* new_block(std::size_t bytes) noexcept;
-
-// A new block of `bytes` bytes that starts with the `held` bytes at `from`
-// (held <= bytes; `from` may be null when held is 0) and is zero after them;
-// null when it cannot be allocated. Only the part that is not copied is
-// zeroed.
-elem_t* copied_block(const elem_t* from, std::size_t held, std::size_t bytes) noexcept;
-
-// The block `block` of `old_bytes` bytes moved or grown to `new_bytes` bytes,
-// its first min(old_bytes, new_bytes) bytes kept; null, with the old block
-// untouched, when it cannot be allocated.
-elem_t* resized_block(elem_t* block, std::size_t old_bytes, std::size_t new_bytes) noexcept;
-
-// Gives `block` (of `bytes` bytes; null is ignored) back to the allocator.
-void release_block(elem_t* block, std::size_t bytes) noexcept;
-
-// Asks the kernel to back a large block (4 MiB to 1 GiB) with transparent huge
-// pages, which cuts the page faults of filling it by a factor of 512; the C
-// library's allocator (allocator.cpp) advises every block it hands out. The
-// whole pages the block touches are advised, so that a block the allocator
-// mapped on its own stays one mapping, which realloc can grow by remapping.
-// Small blocks are left alone, and so are blocks above 1 GiB, which mostly
-// land on memory the kernel must fetch anew, where huge pages fault in slower
-// than small ones. Best effort: failure is harmless and ignored.
-void advise_huge_pages(void* block, std::size_t bytes) noexcept;
 
 } // namespace vec8::growth
 

@@ -15,11 +15,12 @@
 
 #include <unistd.h>
 
+#include "blocks.hpp"
 #include "growth.hpp"
 
 namespace {
 
-using vec8::growth::elem_t;
+using vec8::storage::elem_t;
 
 constexpr std::size_t initial_capacity = 1024;
 
@@ -70,7 +71,7 @@ bool make_room(Vec8_t& vec, std::size_t need, bool exact = false, bool cleared =
     }
     if (vec.arr == nullptr) {
         elem_t* block =
-            cleared ? vec8::growth::zeroed_block(capacity) : vec8::growth::new_block(capacity);
+            cleared ? vec8::storage::zeroed_block(capacity) : vec8::storage::new_block(capacity);
         if (block == nullptr) {
             return false;
         }
@@ -78,7 +79,7 @@ bool make_room(Vec8_t& vec, std::size_t need, bool exact = false, bool cleared =
         vec.capacity = capacity;
         return true;
     }
-    elem_t* block = vec8::growth::resized_block(vec.arr, vec.capacity, capacity);
+    elem_t* block = vec8::storage::resized_block(vec.arr, vec.capacity, capacity);
     if (block == nullptr) {
         return false;
     }
@@ -114,7 +115,7 @@ std::int8_t* vec8_impl_inplace_new_storage(const Vec8_t* from, std::size_t* size
             return nullptr;
         }
     }
-    return vec8::growth::zeroed_block(*capacity);
+    return vec8::storage::zeroed_block(*capacity);
 }
 
 vec8_impl_outcome vec8_impl_inplace_grow_for_one(Vec8_t vec) noexcept {
@@ -219,7 +220,7 @@ vec8_impl_outcome vec8_impl_inplace_shrink(Vec8_t vec) noexcept {
     if (!vec8::growth::shrunk_capacity(vec, initial_capacity, capacity)) {
         return done(vec);
     }
-    elem_t* block = vec8::growth::resized_block(vec.arr, vec.capacity, capacity);
+    elem_t* block = vec8::storage::resized_block(vec.arr, vec.capacity, capacity);
     if (block == nullptr) {
         return refused(vec);
     }
