@@ -158,14 +158,16 @@ VEC8_INLINE int vec8_impl_inplace_put(Vec8_t* cur, const void* bytes, size_t n,
         // larger count never reaches the copy (g++ warns on a constant count
         // of SIZE_MAX it cannot see go out of line).
         const size_t room = (cur->capacity - cur->size) & (size_t)PTRDIFF_MAX;
-        int8_t* const to = cur->arr + cur->size;
-        // The source's distance from the destination, modulo 2^N: the two
-        // ranges of n bytes overlap when it is within n - 1 either way, that
-        // is when apart + n - 1 (wrapping) is below 2n - 1.
-        const uintptr_t apart = (uintptr_t)bytes - (uintptr_t)to;
+        // The source's distance from the destination, modulo 2^N, in
+        // integers (a record that claims more than its storage must not
+        // make a pointer past it): the two ranges of n bytes overlap when it
+        // is within n - 1 either way, that is when apart + n - 1 (wrapping)
+        // is below 2n - 1.
+        const uintptr_t apart = (uintptr_t)bytes - ((uintptr_t)cur->arr + cur->size);
         const uintptr_t span = (uintptr_t)n;
         if (!VEC8_UNLIKELY(terminated ? n >= room : n > room) &&
             !VEC8_UNLIKELY(apart + span - 1 < 2 * span - 1)) {
+            int8_t* const to = cur->arr + cur->size;
             memcpy(to, bytes, n);
             if (terminated) {
                 to[n] = 0;
