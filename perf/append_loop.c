@@ -25,6 +25,17 @@
             size += N;                                                                             \
         }                                                                                          \
         vec->size = size;                                                                          \
+    }                                                                                              \
+    void vec8_checked_loop_##N(Vec8_t* vec, const char* from, size_t count) {                      \
+        Vec8_t v = *vec;                                                                           \
+        for (size_t i = 0; i < count; ++i) {                                                       \
+            if (__builtin_expect(N > v.capacity - v.size, 0)) {                                    \
+                (void)vec8_inplace_reserve(&v, v.size + N);                                        \
+            }                                                                                      \
+            memcpy(v.arr + v.size, from + (i & 63), N);                                            \
+            v.size += N;                                                                           \
+        }                                                                                          \
+        *vec = v;                                                                                  \
     }
 VEC8_APPEND_PIECES(VEC8_APPEND_DEFINE)
 
@@ -47,4 +58,18 @@ void vec8_memcpy_loop_table(Vec8_t* vec, const char* from, const unsigned char* 
         size += n;
     }
     vec->size = size;
+}
+
+void vec8_checked_loop_table(Vec8_t* vec, const char* from, const unsigned char* lengths,
+                             size_t count) {
+    Vec8_t v = *vec;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t n = lengths[i & 255];
+        if (__builtin_expect(n > v.capacity - v.size, 0)) {
+            (void)vec8_inplace_reserve(&v, v.size + n);
+        }
+        memcpy(v.arr + v.size, from + (i & 63), n);
+        v.size += n;
+    }
+    *vec = v;
 }

@@ -1,8 +1,10 @@
 /* SPDX-License-Identifier: MIT */
 // The short appends of append_perf.cpp, compiled as C (append_loop.c): for
 // each count of bytes, `count` appends of that many bytes into a vector with
-// room for them all, through vec8_inplace_append and by hand (memcpy and a
-// size update); and the same with the counts read from a table (1 to 64).
+// room for them all, through vec8_inplace_append, by hand (memcpy and a size
+// update), and by hand with the one test a growable buffer cannot do without
+// (room, growing out of line: "checked"); and the same with the counts read
+// from a table (1 to 64).
 #ifndef VEC8_PERF_APPEND_LOOP_H
 #define VEC8_PERF_APPEND_LOOP_H
 
@@ -19,7 +21,8 @@ extern "C" {
 
 #define VEC8_APPEND_DECLARE(N)                                                                     \
     void vec8_append_loop_##N(Vec8_t* vec, const char* from, size_t count);                        \
-    void vec8_memcpy_loop_##N(Vec8_t* vec, const char* from, size_t count);
+    void vec8_memcpy_loop_##N(Vec8_t* vec, const char* from, size_t count);                        \
+    void vec8_checked_loop_##N(Vec8_t* vec, const char* from, size_t count);
 VEC8_APPEND_PIECES(VEC8_APPEND_DECLARE)
 #undef VEC8_APPEND_DECLARE
 
@@ -28,6 +31,8 @@ void vec8_append_loop_table(Vec8_t* vec, const char* from, const unsigned char* 
                             size_t count);
 void vec8_memcpy_loop_table(Vec8_t* vec, const char* from, const unsigned char* lengths,
                             size_t count);
+void vec8_checked_loop_table(Vec8_t* vec, const char* from, const unsigned char* lengths,
+                             size_t count);
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,7 @@
 // Short appends into a vector with room (append_loop.c, compiled as C):
 //   short_append/vec8/N     vec8_inplace_append of N bytes, `appends` times
 //   short_append/memcpy/N   the same by hand: memcpy and a size update
+//   short_append/checked/N  by hand with a room test (growth out of line)
 //   short_append/*/table    the counts 1 to 64 from a table
 // Each iteration appends 64 KiB worth into a vector reserved for it, then
 // truncates it to 0; the rate is appended bytes. Loops aligned to 64 bytes
@@ -78,7 +79,11 @@ template <class Loop> void run(benchmark::State& state, Loop loop, std::size_t p
     BENCHMARK_CAPTURE(                                                                             \
         run, memcpy_##N, [](Vec8_t* v, std::size_t n) { vec8_memcpy_loop_##N(v, source(), n); },   \
         N)                                                                                         \
-        ->Name("short_append/memcpy/" #N);
+        ->Name("short_append/memcpy/" #N);                                                         \
+    BENCHMARK_CAPTURE(                                                                             \
+        run, checked_##N, [](Vec8_t* v, std::size_t n) { vec8_checked_loop_##N(v, source(), n); }, \
+        N)                                                                                         \
+        ->Name("short_append/checked/" #N);
 VEC8_APPEND_PIECES(VEC8_APPEND_REGISTER)
 
 BENCHMARK_CAPTURE(
@@ -89,6 +94,10 @@ BENCHMARK_CAPTURE(
     run, memcpy_table,
     [](Vec8_t* v, std::size_t n) { vec8_memcpy_loop_table(v, source(), lengths(), n); }, 0)
     ->Name("short_append/memcpy/table");
+BENCHMARK_CAPTURE(
+    run, checked_table,
+    [](Vec8_t* v, std::size_t n) { vec8_checked_loop_table(v, source(), lengths(), n); }, 0)
+    ->Name("short_append/checked/table");
 
 } // namespace
 
