@@ -44,5 +44,7 @@ for pair in "g++ gcc" "clang++ clang"; do
     "$2" -std=c11 -O3 -DNDEBUG -I"$inc" -c perf/loops/loops.c -o "$out/c.o"
     echo "== $1 / $2 ($("$1" --version | head -n 1))"
     for fn in fill_std fill_vector fill_inplace fill_copying fill_buffer fill_cbuffer; do innermost "$out/cpp.o" $fn; done
-    for fn in c_fill_inplace c_fill_copying; do innermost "$out/c.o" $fn; done
+    for fn in c_fill_inplace c_fill_copying c_append16_inplace c_append16_memcpy; do
+        innermost "$out/c.o" $fn
+    done
 done

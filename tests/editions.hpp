@@ -38,6 +38,12 @@ struct InplaceEdition {
     static Vec8_t shrink_to_fit(Vec8_t* vec) { return inplace::shrink_to_fit(vec); }
 
     static constexpr bool editing = true; // offers resize and insert
+    // and the string-buffer operations: append_terminated, shrink_to, truncate
+    static Vec8_t append_terminated(Vec8_t* vec, const elem_t* bytes, std::size_t n) {
+        return inplace::append_terminated(vec, bytes, n);
+    }
+    static Vec8_t shrink_to(Vec8_t* vec, std::size_t n) { return inplace::shrink_to(vec, n); }
+    static Vec8_t truncate(Vec8_t* vec, std::size_t n) { return inplace::truncate(vec, n); }
     static Vec8_t resize(Vec8_t* vec, std::size_t n) { return inplace::resize(vec, n); }
     // Positions are size_t in the C++ layer: a negative one a caller makes
     // converts as any int does, to a position past every size it sees.

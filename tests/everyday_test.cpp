@@ -178,6 +178,27 @@ const TryCase inplace_cases[] = {
      -1,
      EINVAL,
      0},
+    {"append_terminated",
+     {true, 3, 8},
+     Fail::none,
+     [](Vec8_t* v) { return vec8_inplace_try_append_terminated(v, ten, 4); },
+     0,
+     0,
+     7},
+    {"append_terminated, no room for the NUL",
+     {true, 3, 8},
+     Fail::all,
+     [](Vec8_t* v) { return vec8_inplace_try_append_terminated(v, ten, 5); },
+     -1,
+     ENOMEM,
+     0},
+    {"append_terminated, null bytes",
+     {true, 3, 8},
+     Fail::none,
+     [](Vec8_t* v) { return vec8_inplace_try_append_terminated(v, nullptr, 1); },
+     -1,
+     EINVAL,
+     0},
     {"resize growing",
      {true, 3, 8},
      Fail::none,
@@ -391,6 +412,37 @@ TEST(TryForms, CopyingResultsErrnoAndTheRuleApplied) {
     EXPECT_EQ(vec.capacity, 128U);
     EXPECT_EQ(vec.arr[99], 99);
     vec8::destroy(&vec);
+}
+
+// With every allocation failing, the string-buffer operations that need one
+// change nothing: shrink_to silently (a request), cstr and detach_cstr with
+// NULL; truncate needs none.
+TEST(StringBufferOps, FailedAllocationsChangeNothing) {
+    Vec8_t vec = vec8::inplace::create(nullptr);
+    (void)vec8::inplace::append(&vec, ten, 10);
+    Vec8_t full = make(Start{true, 8, 8});
+    const Vec8_t before = vec;
+    const Vec8_t full_before = full;
+    const std::string bytes_before = held(vec);
+    std::size_t size = 99;
+    {
+        Rules rules;
+        rules.fail_all = true;
+        const Scope scope(rules);
+        (void)vec8::inplace::shrink_to(&vec, 0);
+        EXPECT_TRUE(same(vec, before));
+        EXPECT_EQ(vec8::inplace::detach_cstr(&vec, &size), nullptr);
+        EXPECT_TRUE(same(vec, before));
+        EXPECT_EQ(size, 99U);
+        EXPECT_EQ(vec8::inplace::cstr(&full), nullptr);
+        EXPECT_TRUE(same(full, full_before));
+        EXPECT_NE(vec8::inplace::cstr(&vec), nullptr); // room: no allocation
+        (void)vec8::inplace::truncate(&vec, 4);
+        EXPECT_EQ(scope.calls(), 3U);
+    }
+    EXPECT_EQ(held(vec), bytes_before.substr(0, 4));
+    vec8::destroy(&vec);
+    vec8::destroy(&full);
 }
 
 // The appendf cases: the text and how many allocations the call makes.

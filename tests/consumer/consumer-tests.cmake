@@ -105,6 +105,25 @@ function(vec8_subproject_tests)
                                      -DVEC8_EMBED=${how}
                      --test-command ${CMAKE_CTEST_COMMAND} --output-on-failure)
   endforeach()
+  # A C shared library that links the static libraries (hidden-static/):
+  # built with VEC8_STATIC_HIDDEN it exports no vec8_* symbol and calls vec8
+  # without its procedure linkage table (consumer_static_hidden); built
+  # without, it exports them (consumer_static_exported), which the check
+  # must see.
+  foreach(hidden ON OFF)
+    set(name consumer_static_hidden)
+    if(NOT hidden)
+      set(name consumer_static_exported)
+    endif()
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_CTEST_COMMAND} --build-and-test
+                     ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/hidden-static
+                     ${CMAKE_CURRENT_BINARY_DIR}/${name}
+                     --build-generator ${CMAKE_GENERATOR}
+                     --build-options ${c_options} -DVEC8_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+                                     -DVEC8_EMBED=add_subdirectory -DVEC8_STATIC_HIDDEN=${hidden}
+                     --test-command ${CMAKE_CTEST_COMMAND} --output-on-failure)
+  endforeach()
 endfunction()
 
 # vec8_quickstart_tests(PREFIX FIXTURE): the README's quick start

@@ -83,18 +83,21 @@ enum class Kind : std::uint8_t {
     resize,
     shrink_to_fit,
     get,
-    view,          // compares the view, then writes one byte through it
-    reserve_exact, // reserve_exact(n)
-    spare_commit,  // writes into the spare room, then commits a count
-    adopt,         // a block from the current allocator adopted into a slot
-    detach,        // detach, then release through the current allocator
-    append_fd,     // append_fd from a pipe holding known bytes, or a bad fd
-    allocator,     // makes one of the test allocators the current one
-    appendf,       // appendf("%c%0*u", value, count, offset.raw), in place
-    write_fd,      // write_fd into a file, read back and compared
+    view,              // compares the view, then writes one byte through it
+    reserve_exact,     // reserve_exact(n)
+    spare_commit,      // writes into the spare room, then commits a count
+    adopt,             // a block from the current allocator adopted into a slot
+    detach,            // detach, then release through the current allocator
+    append_fd,         // append_fd from a pipe holding known bytes, or a bad fd
+    allocator,         // makes one of the test allocators the current one
+    appendf,           // appendf("%c%0*u", value, count, offset.raw), in place
+    write_fd,          // write_fd into a file, read back and compared
+    append_terminated, // as append, and a NUL after the bytes (in place)
+    shrink_to,         // shrink_to(n) (in place)
+    truncate,          // truncate(n) (in place)
 };
 
-inline constexpr std::size_t kind_count = static_cast<std::size_t>(Kind::write_fd) + 1;
+inline constexpr std::size_t kind_count = static_cast<std::size_t>(Kind::truncate) + 1;
 
 // Where a position points, resolved against the size when the operation runs.
 enum class Where : std::uint8_t {
@@ -202,14 +205,17 @@ inline constexpr std::array<std::size_t, 30> interesting = {
 // byte values the seed inputs were written for. One kind a line, in byte
 // order.
 // clang-format off
-inline constexpr std::array<std::pair<Kind, unsigned>, 31> kind_weights = {{
-    {Kind::add_back, 48},
+inline constexpr std::array<std::pair<Kind, unsigned>, 34> kind_weights = {{
+    {Kind::add_back, 45},
     {Kind::reserve_exact, 2},
     {Kind::spare_commit, 2},
     {Kind::adopt, 1},
     {Kind::detach, 1},
     {Kind::append_fd, 1},
     {Kind::allocator, 1},
+    {Kind::append_terminated, 1},
+    {Kind::shrink_to, 1},
+    {Kind::truncate, 1},
     {Kind::append, 12},
     {Kind::insert, 8},
     {Kind::reserve, 4},
@@ -372,6 +378,7 @@ template <class Source> Op decode(Source& in) {
         op.shape = next_shape(in);
         break;
     case Kind::insert:
+    case Kind::append_terminated:
     case Kind::append: {
         if (op.kind == Kind::insert) {
             op.a = next_position(in);
@@ -385,6 +392,8 @@ template <class Source> Op decode(Source& in) {
     case Kind::reserve:
     case Kind::resize:
     case Kind::reserve_exact:
+    case Kind::shrink_to:
+    case Kind::truncate:
         op.n = next_count(in);
         break;
     case Kind::spare_commit:
@@ -541,6 +550,9 @@ inline const char* kind_name(Kind kind) {
         "allocator",
         "appendf",
         "write_fd",
+        "append_terminated",
+        "shrink_to",
+        "truncate",
     };
     return names[static_cast<std::size_t>(kind)];
 }
@@ -702,8 +714,12 @@ private:
         case Kind::reserve_exact:
         case Kind::shrink_to_fit:
         case Kind::resize:
+        case Kind::append_terminated:
+        case Kind::shrink_to:
+        case Kind::truncate:
             if constexpr (!E::editing) {
-                if (op.kind == Kind::resize) {
+                if (op.kind == Kind::resize || op.kind == Kind::append_terminated ||
+                    op.kind == Kind::shrink_to || op.kind == Kind::truncate) {
                     ++tally_.skipped;
                     return;
                 }
@@ -886,6 +902,30 @@ private:
                 want = model::resize(mine, n, alloc_);
                 if (want) {
                     got = E::resize(real, n);
+                }
+            }
+            break;
+        case Kind::append_terminated:
+            if constexpr (E::editing) {
+                const Bytes b = bytes_of(op, real, mine);
+                want = model::append(edition_of<E>, mine, b.source, b.n, alloc_, true);
+                if (want) {
+                    got = E::append_terminated(real, b.pointer, b.n);
+                }
+            }
+            break;
+        case Kind::shrink_to:
+        case Kind::truncate:
+            if constexpr (E::editing) {
+                const std::size_t n = resolve(op.n, before.size, before.capacity, false);
+                if (op.kind == Kind::truncate) {
+                    want = model::truncate(mine, n);
+                    got = E::truncate(real, n);
+                } else {
+                    want = model::shrink_to(mine, n, alloc_);
+                    if (want) {
+                        got = E::shrink_to(real, n);
+                    }
                 }
             }
             break;

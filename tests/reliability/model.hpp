@@ -533,34 +533,44 @@ inline std::size_t first_capacity(Edition edition) {
 }
 
 // append(vec, source, n) in either edition; `vec` becomes the vector to use
-// from now on. None when outside the contract.
+// from now on. With `terminated` (in place: append_terminated), room for a
+// NUL after the bytes too, which is written: n = 0 writes only the NUL. None
+// when outside the contract.
 inline std::optional<Append> append(Edition edition, Vec* vec, const Source& source, std::size_t n,
-                                    const Allocator& alloc) {
+                                    const Allocator& alloc, bool terminated = false) {
     if (vec == nullptr) {
         return Append{Fields{}, Fields{}, Append::Storage::same};
     }
     Fields& f = vec->fields;
     const Fields before = f;
-    if (n == 0) {
+    if (n == 0 && !terminated) {
         return Append{before, before, Append::Storage::same};
     }
     const Append unchanged{before, before, Append::Storage::same, true};
-    if (source.from == Source::From::null || f.size > SIZE_MAX - n) {
+    const std::size_t extra = terminated ? 1 : 0;
+    if ((source.from == Source::From::null && n > 0) || f.size > SIZE_MAX - n ||
+        f.size + n > SIZE_MAX - extra) {
         return unchanged;
     }
     const std::size_t need = f.size + n;
+    const auto terminate = [&] {
+        if (terminated) {
+            vec->store(need, 0);
+        }
+    };
     // The source is read only once the call is known to go ahead, and before
     // anything moves.
-    if (f.storage && need <= f.capacity) {
-        const auto taken = need <= vec->real() ? take(*vec, source, n) : std::nullopt;
+    if (f.storage && need + extra <= f.capacity) {
+        const auto taken = need + extra <= vec->real() ? take(*vec, source, n) : std::nullopt;
         if (!taken) {
             return std::nullopt;
         }
         put(*vec, f.size, *taken);
+        terminate();
         f.size = need;
         return Append{f, f, Append::Storage::same};
     }
-    const auto capacity = room_for(edition, f, need);
+    const auto capacity = room_for(edition, f, need + extra);
     if (!capacity) {
         return unchanged;
     }
@@ -580,6 +590,7 @@ inline std::optional<Append> append(Edition edition, Vec* vec, const Source& sou
         return std::nullopt;
     }
     put(*vec, vec->fields.size, *taken);
+    terminate();
     vec->fields.size = need;
     done->result = vec->fields;
     if (edition == Edition::inplace) {
@@ -737,6 +748,47 @@ inline std::optional<Append> shrink_to_fit(Edition edition, Vec* vec, const Allo
         return Append{f, f, Append::Storage::same};
     }
     return regrow(edition, vec, *target, false, alloc);
+}
+
+// shrink_to(vec, min_capacity), in place: the capacity becomes exactly
+// max(size, min_capacity) when that is below it; 0 releases the storage.
+inline std::optional<Append> shrink_to(Vec* vec, std::size_t min_capacity, const Allocator& alloc) {
+    if (vec == nullptr) {
+        return Append{Fields{}, Fields{}, Append::Storage::same};
+    }
+    Fields& f = vec->fields;
+    const Fields before = f;
+    const Append same{before, before, Append::Storage::same};
+    const std::size_t target = std::max(f.size, min_capacity);
+    if (!f.storage || target >= f.capacity) {
+        return same;
+    }
+    if (target == 0) {
+        vec->release();
+        f = Fields{};
+        return Append{f, f, Append::Storage::same};
+    }
+    Append unchanged = same;
+    unchanged.refused = true;
+    const Grant grant = alloc.decide(target);
+    if (grant != Grant::yes) {
+        return grant == Grant::no ? std::optional<Append>(unchanged) : std::nullopt;
+    }
+    if (!regrowable(Edition::inplace, *vec, target, alloc)) {
+        return std::nullopt;
+    }
+    vec->resize_storage(target);
+    f.capacity = target;
+    return Append{f, f, Append::Storage::same};
+}
+
+// truncate(vec, n), in place: the size becomes min(size, n); no byte changes.
+inline Append truncate(Vec* vec, std::size_t n) {
+    if (vec == nullptr) {
+        return Append{Fields{}, Fields{}, Append::Storage::same};
+    }
+    vec->fields.size = std::min(vec->fields.size, n);
+    return Append{vec->fields, vec->fields, Append::Storage::same};
 }
 
 // ---------------------------------------------------------------------------

@@ -82,7 +82,9 @@ template <class E> void agrees_with_model() {
         if (kind == Kind::refuse || kind == Kind::append_run ||
             (!E::removal &&
              (kind == Kind::erase_one || kind == Kind::erase_range || kind == Kind::clear)) ||
-            (!E::editing && (kind == Kind::insert || kind == Kind::resize)) ||
+            (!E::editing &&
+             (kind == Kind::insert || kind == Kind::resize || kind == Kind::append_terminated ||
+              kind == Kind::shrink_to || kind == Kind::truncate)) ||
             (!E::reading && (kind == Kind::append_fd || kind == Kind::appendf))) {
             continue;
         }
@@ -90,7 +92,8 @@ template <class E> void agrees_with_model() {
         const bool allocates =
             kind == Kind::add_back || kind == Kind::append || kind == Kind::insert ||
             kind == Kind::reserve || kind == Kind::resize || kind == Kind::shrink_to_fit ||
-            kind == Kind::reserve_exact || kind == Kind::append_fd || kind == Kind::appendf;
+            kind == Kind::reserve_exact || kind == Kind::append_fd || kind == Kind::appendf ||
+            kind == Kind::append_terminated || kind == Kind::shrink_to;
         if (allocates) {
             EXPECT_NE(t.by_kind_refused[k], 0U) << kind_name(kind) << "; seed " << s;
             EXPECT_NE(t.by_kind_grown[k], 0U) << kind_name(kind) << "; seed " << s;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The process's allocator (vec8_set_allocator), and the default one: the C
+// The process's allocator (vec8_set_allocator), each thread's over it
+// (vec8_set_thread_allocator), and the default one: the C
 // library's malloc, calloc, realloc and free, with what the library knows of
 // glibc's blocks (small ones from a per-thread cache, large ones advised to
 // use transparent huge pages).
@@ -64,6 +65,12 @@ constexpr bool is_c_library(const vec8_allocator& a) noexcept {
 vec8_allocator chosen{};
 const vec8_allocator* current = &c_library;
 
+// The calling thread's allocator over the process's (null: none). Constant-
+// initialised and trivially destructible: no guard, no wrapper and no
+// destructor to register at thread exit, so no C++ runtime either.
+thread_local vec8_allocator thread_chosen{};
+thread_local const vec8_allocator* thread_current = nullptr;
+
 } // namespace
 
 extern "C" {
@@ -78,14 +85,24 @@ void vec8_set_allocator(const vec8_allocator* allocator) noexcept {
     }
 }
 
+void vec8_set_thread_allocator(const vec8_allocator* allocator) noexcept {
+    if (allocator == nullptr) {
+        thread_current = nullptr;
+    } else if (allocator->allocate != nullptr && allocator->release != nullptr) {
+        thread_chosen = *allocator;
+        thread_current = &thread_chosen;
+    }
+}
+
 void vec8_save_allocator(vec8_allocator* saved) noexcept {
     if (saved != nullptr) {
-        *saved = *current;
+        *saved = *vec8_get_allocator();
     }
 }
 
 const vec8_allocator* vec8_get_allocator(void) noexcept {
-    return current;
+    const vec8_allocator* const own = thread_current;
+    return own != nullptr ? own : current;
 }
 
 void vec8_impl_release_storage(std::int8_t* arr, std::size_t capacity) noexcept {

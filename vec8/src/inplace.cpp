@@ -94,6 +94,38 @@ bool make_room(Vec8_t& vec, std::size_t need, bool exact = false, bool cleared =
     return true;
 }
 
+// The append of both forms, past the inline fast path of <vec8/vec8.h>: the n
+// bytes at `bytes` after the elements, growing once to hold them (and the NUL
+// after them, written, when `terminated`). n = 0 appends nothing, and with
+// `terminated` still writes the NUL.
+vec8_impl_outcome append_bytes(Vec8_t vec, const void* bytes, std::size_t n,
+                               bool terminated) noexcept {
+    const std::size_t extra = terminated ? 1 : 0;
+    if (n == 0 && !terminated) {
+        return done(vec);
+    }
+    if ((bytes == nullptr && n > 0) || !vec8::growth::fits(vec.size, n) ||
+        !vec8::growth::fits(vec.size + n, extra)) {
+        return refused(vec);
+    }
+    // A source inside the storage moves with it when the growth reallocates.
+    const vec8::growth::Source source = vec8::growth::locate(vec, bytes);
+    Vec8_t cur = vec;
+    if (!make_room(cur, cur.size + n + extra)) {
+        return refused(vec);
+    }
+    if (n > 0) {
+        const void* from = source.inside ? cur.arr + source.offset : bytes;
+        // memmove: a source inside the storage may run into the bytes written.
+        std::memmove(cur.arr + cur.size, from, n);
+    }
+    cur.size += n;
+    if (terminated) {
+        cur.arr[cur.size] = 0;
+    }
+    return done(cur);
+}
+
 } // namespace
 
 extern "C" {
@@ -126,20 +158,12 @@ vec8_impl_outcome vec8_impl_inplace_grow_for_one(Vec8_t vec) noexcept {
 }
 
 vec8_impl_outcome vec8_impl_inplace_append(Vec8_t vec, const void* bytes, std::size_t n) noexcept {
-    if (n == 0 || bytes == nullptr || !vec8::growth::fits(vec.size, n)) {
-        return vec8_impl_outcome{vec, n == 0 ? 1 : 0};
-    }
-    // A source inside the storage moves with it when the growth reallocates.
-    const vec8::growth::Source source = vec8::growth::locate(vec, bytes);
-    Vec8_t cur = vec;
-    if (!make_room(cur, cur.size + n)) {
-        return refused(vec);
-    }
-    const void* from = source.inside ? cur.arr + source.offset : bytes;
-    // memmove: a source inside the storage may run into the bytes written.
-    std::memmove(cur.arr + cur.size, from, n);
-    cur.size += n;
-    return done(cur);
+    return append_bytes(vec, bytes, n, false);
+}
+
+vec8_impl_outcome vec8_impl_inplace_append_terminated(Vec8_t vec, const void* bytes,
+                                                      std::size_t n) noexcept {
+    return append_bytes(vec, bytes, n, true);
 }
 
 vec8_impl_outcome vec8_impl_inplace_reserve(Vec8_t vec, std::size_t n, int exact) noexcept {
@@ -227,6 +251,56 @@ vec8_impl_outcome vec8_impl_inplace_shrink(Vec8_t vec) noexcept {
     vec.arr = block;
     vec.capacity = capacity;
     return done(vec);
+}
+
+Vec8_t vec8_inplace_shrink_to(Vec8_t* vec, std::size_t min_capacity) noexcept {
+    if (vec == nullptr) {
+        return Vec8_t{nullptr, 0, 0};
+    }
+    const std::size_t capacity = std::max(vec->size, min_capacity);
+    if (vec->arr == nullptr || capacity >= vec->capacity) {
+        return *vec;
+    }
+    // A block of no bytes is no block: realloc(p, 0) may free p and return
+    // null, which would read as a failure with p gone.
+    if (capacity == 0) {
+        vec8::storage::release_block(vec->arr, vec->capacity);
+        *vec = Vec8_t{nullptr, 0, 0};
+        return *vec;
+    }
+    elem_t* block = vec8::storage::resized_block(vec->arr, vec->capacity, capacity);
+    if (block != nullptr) {
+        vec->arr = block;
+        vec->capacity = capacity;
+    }
+    return *vec;
+}
+
+char* vec8_inplace_detach_cstr(Vec8_t* vec, std::size_t* size) noexcept {
+    if (vec == nullptr || vec->size == SIZE_MAX) {
+        return nullptr;
+    }
+    const std::size_t held = vec->size;
+    const std::size_t bytes = held + 1;
+    elem_t* block = vec->arr;
+    if (block == nullptr) {
+        block = vec8::storage::zeroed_block(bytes);
+    } else if (vec->capacity != bytes) {
+        block = vec8::storage::resized_block(block, vec->capacity, bytes);
+        // Elements a hand-made record claimed past its storage read 0.
+        if (block != nullptr && vec->capacity < held) {
+            std::memset(block + vec->capacity, 0, held - vec->capacity);
+        }
+    }
+    if (block == nullptr) {
+        return nullptr;
+    }
+    block[held] = 0;
+    *vec = Vec8_t{nullptr, 0, 0};
+    if (size != nullptr) {
+        *size = held;
+    }
+    return reinterpret_cast<char*>(block);
 }
 
 vec8_impl_outcome vec8_impl_inplace_read_fd(Vec8_t vec, int fd, std::size_t limit) noexcept {

@@ -3,8 +3,10 @@
 //
 // Contents
 //   vec8::inplace::buffer   owner of an in-place record: push_back, append,
-//                           append_fd, appendf, reserve, reserve_exact, resize,
-//                           insert, erase, clear, shrink_to_fit
+//                           append_terminated, cstr, append_fd, appendf,
+//                           reserve, reserve_exact, resize, insert, erase,
+//                           clear, truncate, shrink_to_fit, shrink_to,
+//                           release_cstr
 //   vec8::copying::buffer   owner of a copying record: push_back, append,
 //                           reserve, reserve_exact, shrink_to_fit; it applies
 //                           the rule "vec = add_back(&vec, x)" itself
@@ -361,7 +363,27 @@ public:
 
     // vec8_inplace_append.
     bool append(const void* bytes, std::size_t n) noexcept {
-        return take(vec8_impl_inplace_append(vec8_impl_copy_record(&rec_), bytes, n));
+        Vec8_t cur = rec_;
+        const bool done = vec8_impl_inplace_put(&cur, bytes, n, 0) != 0;
+        rec_ = cur;
+        return check(done);
+    }
+
+    // vec8_inplace_append_terminated.
+    bool append_terminated(const void* bytes, std::size_t n) noexcept {
+        Vec8_t cur = rec_;
+        const bool done = vec8_impl_inplace_put(&cur, bytes, n, 1) != 0;
+        rec_ = cur;
+        return check(done);
+    }
+
+    // vec8_inplace_cstr: null (and the failure flag) where it cannot grow.
+    char* cstr() noexcept {
+        Vec8_t cur = rec_;
+        char* const text = inplace::cstr(&cur);
+        rec_ = cur;
+        (void)check(text != nullptr);
+        return text;
     }
 
 #ifdef VEC8_HAS_SPAN
@@ -420,6 +442,33 @@ public:
     void shrink_to_fit() noexcept {
         const vec8_impl_outcome out = vec8_impl_inplace_shrink(vec8_impl_copy_record(&rec_));
         rec_ = vec8_impl_copy_record(&out.vec);
+    }
+
+    // vec8_inplace_shrink_to; capacity() tells what it did.
+    void shrink_to(std::size_t min_capacity) noexcept {
+        Vec8_t cur = rec_;
+        rec_ = inplace::shrink_to(&cur, min_capacity);
+    }
+
+    // vec8_inplace_truncate.
+    void truncate(std::size_t n) noexcept {
+        Vec8_t cur = rec_;
+        rec_ = inplace::truncate(&cur, n);
+    }
+
+    // vec8_inplace_detach_cstr: the bytes in a NUL-ended block of size + 1,
+    // which the caller releases, and the buffer left empty (release() for the
+    // storage as it is); null, with the buffer unchanged and the failure flag
+    // set, where that one gives NULL.
+    [[nodiscard]] char* release_cstr(std::size_t* size) noexcept {
+        Vec8_t cur = rec_;
+        char* const text = inplace::detach_cstr(&cur, size);
+        rec_ = cur;
+        (void)check(text != nullptr);
+        if (text != nullptr) {
+            failed_ = false;
+        }
+        return text;
     }
 
     // vec8_inplace_reserve_exact.

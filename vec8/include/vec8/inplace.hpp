@@ -6,6 +6,8 @@
 //   create         new vector: 1024 zero-filled bytes, size 0
 //   add_back       append one byte; a full vector doubles its storage in place
 //   append         append n bytes from a buffer (which may lie in the vector)
+//   append_terminated  append n bytes and keep a NUL after them
+//   cstr           a NUL after the elements; the storage as char*
 //   append_fd      append what a file descriptor reads
 //   appendf        append printf-formatted bytes (vappendf: from a va_list)
 //   reserve        make room for at least n elements
@@ -13,10 +15,13 @@
 //   resize         set the size; new elements read 0, vacated slots become 0
 //   insert         put n bytes before a position
 //   shrink_to_fit  give back the storage the elements do not need
+//   shrink_to      make the capacity exactly max(size, n) when it is less
+//   detach_cstr    hand the bytes over in a block of size + 1, NUL-ended
 //   erase          remove one element, or a range [start, end)
 //   clear          zero every held element, size 0
-//   try_add_back, try_append, try_reserve, try_reserve_exact, try_resize,
-//   try_insert, try_erase
+//   truncate       shorten to at most n elements, O(1), nothing written
+//   try_add_back, try_append, try_append_terminated, try_reserve,
+//   try_reserve_exact, try_resize, try_insert, try_erase
 //                  the same, as 0 or -1 with errno
 //   and, from <vec8/vec8.hpp>: Vec8_t, destroy, at, empty, get, view, spare,
 //   commit, adopt, detach (and the other accessors)
@@ -78,6 +83,14 @@ inline Vec8_t append(Vec8_t* vec, std::span<B, E> bytes) noexcept {
 }
 #endif
 
+inline Vec8_t append_terminated(Vec8_t* vec, const void* bytes, std::size_t n) noexcept {
+    return vec8_inplace_append_terminated(vec, bytes, n);
+}
+
+inline char* cstr(Vec8_t* vec) noexcept {
+    return vec8_inplace_cstr(vec);
+}
+
 inline std::ptrdiff_t append_fd(Vec8_t* vec, int fd, std::size_t limit) noexcept {
     return vec8_inplace_append_fd(vec, fd, limit);
 }
@@ -125,6 +138,18 @@ inline Vec8_t shrink_to_fit(Vec8_t* vec) noexcept {
     return vec8_inplace_shrink_to_fit(vec);
 }
 
+inline Vec8_t shrink_to(Vec8_t* vec, std::size_t min_capacity) noexcept {
+    return vec8_inplace_shrink_to(vec, min_capacity);
+}
+
+inline char* detach_cstr(Vec8_t* vec, std::size_t* size) noexcept {
+    return vec8_inplace_detach_cstr(vec, size);
+}
+
+inline Vec8_t truncate(Vec8_t* vec, std::size_t n) noexcept {
+    return vec8_inplace_truncate(vec, n);
+}
+
 // vec8_inplace_erase and _erase_range at size_t positions (through their
 // try_ forms): `vec`, or null where those give -1.
 inline Vec8_t* erase(Vec8_t* vec, std::size_t index) noexcept {
@@ -145,6 +170,9 @@ inline int try_add_back(Vec8_t* vec, elem_t value) noexcept {
 }
 inline int try_append(Vec8_t* vec, const void* bytes, std::size_t n) noexcept {
     return vec8_inplace_try_append(vec, bytes, n);
+}
+inline int try_append_terminated(Vec8_t* vec, const void* bytes, std::size_t n) noexcept {
+    return vec8_inplace_try_append_terminated(vec, bytes, n);
 }
 inline int try_reserve(Vec8_t* vec, std::size_t n) noexcept {
     return vec8_inplace_try_reserve(vec, n);

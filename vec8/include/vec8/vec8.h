@@ -10,10 +10,13 @@
  *   Vec8_t                       the vector record: storage, size, capacity
  *   vec8_allocator               where the storage comes from (one per process):
  *                                vec8_set_allocator, vec8_save_allocator
+ *   vec8_set_thread_allocator    the calling thread's allocator over the process's
  *   In place (capacity 1024, 2048, ...; the caller's storage is reallocated):
  *   vec8_inplace_create          new vector: 1024 zero-filled bytes, size 0
  *   vec8_inplace_add_back        append one byte
  *   vec8_inplace_append          append n bytes (which may lie in the vector)
+ *   vec8_inplace_append_terminated  append n bytes and keep a NUL after them
+ *   vec8_inplace_cstr            a NUL after the elements; the storage as char*
  *   vec8_inplace_append_fd       append what a file descriptor reads
  *   vec8_inplace_appendf         append printf-formatted bytes (vappendf: va_list)
  *   vec8_inplace_reserve         make room for at least n elements
@@ -21,11 +24,15 @@
  *   vec8_inplace_resize          set the size; new elements read 0
  *   vec8_inplace_insert          put n bytes before a position
  *   vec8_inplace_shrink_to_fit   give back the storage the elements do not need
+ *   vec8_inplace_shrink_to       make the capacity exactly max(size, n) when it is less
+ *   vec8_inplace_detach_cstr     hand the bytes over in a block of size + 1, NUL-ended
  *   vec8_inplace_erase           remove one element
  *   vec8_inplace_erase_range     remove the positions [start, end)
  *   vec8_inplace_clear           zero every held element, size 0
+ *   vec8_inplace_truncate        shorten to at most n elements, O(1), nothing written
  *   vec8_inplace_try_*           the growing operations and erase as 0 or -1
- *                                with errno (add_back, append, reserve,
+ *                                with errno (add_back, append, append_terminated,
+ *                                reserve,
  *                                reserve_exact, resize, insert, erase,
  *                                erase_range), size_t positions
  *   Copying (capacity 4, 8, ...; a full vector is replaced by a new one):
@@ -57,10 +64,10 @@
  * the least capacity of its edition's doubling sequence (doubling from the
  * current capacity; in place 0 starts at 1024, copying below 4 starts at 4)
  * that holds the new size, so n single appends and one append of n bytes reach
- * the same capacity. reserve_exact alone sets a capacity off the sequence;
- * later growths double from it. reserve and reserve_exact never shrink;
- * shrink_to_fit never grows, and is a request: when it cannot allocate, the
- * vector stays as it is (silently: it is not a growth). A record without
+ * the same capacity. reserve_exact and shrink_to alone set a capacity off the
+ * sequence; later growths double from it. reserve and reserve_exact never
+ * shrink; shrink_to_fit and shrink_to never grow, and are requests: when they
+ * cannot allocate, the vector stays as it is (silently: they are not growths). A record without
  * storage (a null `arr`) obtains zero-filled storage from the operation that
  * stores into it or reserves room: of its capacity (the edition's first when
  * that is 0), or of what the operation needs when that is more.
@@ -105,6 +112,14 @@
  * taken before it. In place, the vector passed by address is always up to
  * date and the returned copy may be ignored.
  *
+ * Allocators: every block goes back to the allocator it came from. The
+ * library releases and reallocates a vector's storage through the allocator
+ * current when it does so (the calling thread's, vec8_set_thread_allocator,
+ * else the process's): keep one allocator current, on the threads that use
+ * a vector, from its first storage to its release; a block a caller takes
+ * over (vec8_detach, vec8_inplace_detach_cstr) goes back to the allocator
+ * that was current when it was handed over.
+ *
  * Libraries: vec8_inplace_* and the shared vec8_* functions come with the
  * in-place library (CMake vec8::inplace, pkg-config vec8-inplace); the
  * vec8_copying_* functions with either form of the copying library
@@ -132,6 +147,7 @@
 #include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <vec8/export.h>
 
@@ -157,7 +173,9 @@ typedef struct Vec8_t {
 typedef vec8::Vec8_t Vec8_t;
 #define VEC8_NOEXCEPT noexcept
 #define VEC8_NULL nullptr
-#define VEC8_INLINE inline
+// VEC8_INLINE_API: hidden with VEC8_STATIC_HIDDEN (<vec8/export.h>), so that
+// an out-of-line copy of an inline function is no symbol of a shared library.
+#define VEC8_INLINE inline VEC8_INLINE_API
 extern "C" {
 #else
 #define VEC8_NOEXCEPT
@@ -221,14 +239,28 @@ typedef struct vec8_allocator {
 // each block must go back to the allocator it came from.
 VEC8_API void vec8_set_allocator(const vec8_allocator* allocator) VEC8_NOEXCEPT;
 
-// The current allocator (the default one when none was set). Never NULL. The
-// pointer names the library's own copy, which the next vec8_set_allocator
-// overwrites: to save an allocator and restore it later, use
-// vec8_save_allocator, not this pointer.
+// Makes a copy of *allocator the calling thread's allocator, over the
+// process's: the library's calls on this thread allocate, reallocate and
+// release through it until the thread sets another or NULL, which makes the
+// process's allocator current on it again. An allocator without `allocate` or
+// `release` is ignored. For a library that routes the storage of its own
+// vectors to its own allocator without touching the process's: it sets its
+// allocator on entry and NULL (or the one it saved) before it returns, and
+// keeps every vector of its own under its allocator ("Allocators" at the
+// top). The setting is the thread's only: other threads keep theirs. O(1);
+// no allocation, no lock.
+VEC8_API void vec8_set_thread_allocator(const vec8_allocator* allocator) VEC8_NOEXCEPT;
+
+// The current allocator of the calling thread: its own when one is set
+// (vec8_set_thread_allocator), else the process's (the default one when none
+// was set). Never NULL. The pointer names the library's own copy, which the
+// next vec8_set_allocator or vec8_set_thread_allocator overwrites: to save an
+// allocator and restore it later, use vec8_save_allocator, not this pointer.
 VEC8_API const vec8_allocator* vec8_get_allocator(void) VEC8_NOEXCEPT;
 
-// Copies the current allocator into *saved (a null `saved` is ignored), for
-// vec8_set_allocator to make current again later:
+// Copies the calling thread's current allocator (vec8_get_allocator) into
+// *saved (a null `saved` is ignored), for vec8_set_allocator or
+// vec8_set_thread_allocator to make current again later:
 //     vec8_allocator saved;
 //     vec8_save_allocator(&saved);
 //     vec8_set_allocator(&mine);
@@ -286,16 +318,62 @@ VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEP
 // Appends the `n` bytes at `bytes`, which may lie in the vector's own storage
 // even when the growth moves it (vec8_inplace_append(&v, v.arr, v.size)
 // doubles the contents), and returns a copy of *vec, whose size tells
-// whether the bytes went in. O(n), plus the growth. A size above the
-// capacity as add_back.
+// whether the bytes went in. O(n), plus the growth. Inline when the bytes fit
+// (a room test and a copy, no call); the growth is out of line. A size above
+// the capacity as add_back.
 VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
-    vec8_impl_outcome out;
+    Vec8_t cur;
     if (vec == VEC8_NULL) {
         return vec8_impl_none();
     }
-    out = vec8_impl_inplace_append(vec8_impl_copy_record(vec), bytes, n);
-    *vec = vec8_impl_copy_record(&out.vec);
-    return *vec;
+    cur = *vec;
+    (void)vec8_impl_inplace_put(&cur, bytes, n, 0);
+    *vec = cur;
+    return cur;
+}
+
+// As vec8_inplace_append, and keeps a NUL after the bytes: afterwards
+// arr[size] is 0, inside the capacity, so the storage reads as a C string of
+// the held bytes (when they hold no NUL of their own). A growth makes room
+// for the size + n bytes and the NUL, on the doubling sequence; with room,
+// inline as append. n = 0 (with any `bytes`) only writes the NUL, growing
+// when the vector is full (vec8_inplace_cstr). Appending through this form
+// alone keeps the terminator from one call to the next with no reserve
+// before each; any other operation that changes the size may leave arr[size]
+// as it finds it. Failure as append: nothing changes, the NUL included.
+VEC8_INLINE Vec8_t vec8_inplace_append_terminated(Vec8_t* vec, const void* bytes,
+                                                  size_t n) VEC8_NOEXCEPT {
+    Vec8_t cur;
+    if (vec == VEC8_NULL) {
+        return vec8_impl_none();
+    }
+    cur = *vec;
+    (void)vec8_impl_inplace_put(&cur, bytes, n, 1);
+    *vec = cur;
+    return cur;
+}
+
+// Makes arr[size] a NUL inside the capacity, growing on the doubling sequence
+// when the vector is full (a record without storage gets its first storage),
+// and returns the storage as char*: a C string of the held bytes when they
+// hold no NUL of their own. NULL, changing nothing, when it cannot grow or
+// `vec` is null. The size stays as it is; the pointer is invalidated as
+// pointers into `arr` are. O(1), plus the growth.
+VEC8_INLINE char* vec8_inplace_cstr(Vec8_t* vec) VEC8_NOEXCEPT {
+    Vec8_t cur;
+    if (vec == VEC8_NULL) {
+        return VEC8_NULL;
+    }
+    if (vec8_impl_has_room(vec)) {
+        vec->arr[vec->size] = 0;
+        return (char*)vec->arr;
+    }
+    cur = *vec;
+    if (!vec8_impl_inplace_put(&cur, VEC8_NULL, 0, 1)) {
+        return VEC8_NULL;
+    }
+    *vec = cur;
+    return (char*)cur.arr;
 }
 
 // Appends what `fd` reads, until end of file or `limit` bytes, growing on the
@@ -403,6 +481,41 @@ VEC8_INLINE Vec8_t vec8_inplace_shrink_to_fit(Vec8_t* vec) VEC8_NOEXCEPT {
     return *vec;
 }
 
+// Makes the capacity exactly the larger of the size and `min_capacity` when
+// that is less than the capacity, with one reallocation (off the doubling
+// sequence: later growths double from it), and returns a copy of *vec; the
+// bytes up to the new capacity keep their values. A request, as
+// shrink_to_fit: when it cannot allocate, the vector stays as it is. An
+// empty vector shrunk to 0 releases its storage and becomes {NULL, 0, 0}. A
+// record without storage, or with a size above its capacity, is left as it
+// is. O(1) to O(size).
+VEC8_API Vec8_t vec8_inplace_shrink_to(Vec8_t* vec, size_t min_capacity) VEC8_NOEXCEPT;
+
+// Hands the held bytes over in a block of exactly size + 1 bytes that ends in
+// a NUL, stores the size in *size (when `size` is not NULL), and leaves *vec
+// {NULL, 0, 0}. The caller releases the block with the allocator's `release`
+// and size + 1 as its size (free, by default), the allocator current when it
+// was handed over. The storage itself is resized to that block (one
+// reallocation when the capacity is not size + 1 already), so pointers into
+// `arr` are invalidated. A record without storage hands over a new block of
+// size + 1 zero bytes. NULL, with *vec and *size unchanged, when it cannot
+// allocate, for a size of SIZE_MAX and for a null `vec`. O(1) plus the
+// reallocation.
+VEC8_API char* vec8_inplace_detach_cstr(Vec8_t* vec, size_t* size) VEC8_NOEXCEPT;
+
+// Sets the size to the smaller of the size and `n` and returns a copy of *vec.
+// No byte is written: the elements past the new size keep their values (the
+// other shortening operations zero what they give up). Never allocates. O(1).
+VEC8_INLINE Vec8_t vec8_inplace_truncate(Vec8_t* vec, size_t n) VEC8_NOEXCEPT {
+    if (vec == VEC8_NULL) {
+        return vec8_impl_none();
+    }
+    if (n < vec->size) {
+        vec->size = n;
+    }
+    return *vec;
+}
+
 // Removes the element at `index`; the tail moves down one place and the
 // vacated slot becomes 0. Returns `vec`, or NULL, changing nothing, when `vec`
 // or `arr` is null, `index` is negative or not below the size, or the size
@@ -444,12 +557,32 @@ VEC8_INLINE int vec8_inplace_try_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCE
 
 // vec8_inplace_append, tested.
 VEC8_INLINE int vec8_inplace_try_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
-    vec8_impl_outcome out;
+    Vec8_t cur;
     if (vec == VEC8_NULL || (bytes == VEC8_NULL && n > 0)) {
         return vec8_impl_refused(EINVAL);
     }
-    out = vec8_impl_inplace_append(vec8_impl_copy_record(vec), bytes, n);
-    return vec8_impl_finish_try(vec, &out, vec8_impl_growth_code(vec, n));
+    cur = *vec;
+    if (!vec8_impl_inplace_put(&cur, bytes, n, 0)) {
+        return vec8_impl_refused(vec8_impl_growth_code(vec, n));
+    }
+    *vec = cur;
+    return 0;
+}
+
+// vec8_inplace_append_terminated, tested: ENOMEM also when size + n fits in
+// size_t but the NUL does not.
+VEC8_INLINE int vec8_inplace_try_append_terminated(Vec8_t* vec, const void* bytes,
+                                                   size_t n) VEC8_NOEXCEPT {
+    Vec8_t cur;
+    if (vec == VEC8_NULL || (bytes == VEC8_NULL && n > 0)) {
+        return vec8_impl_refused(EINVAL);
+    }
+    cur = *vec;
+    if (!vec8_impl_inplace_put(&cur, bytes, n, 1)) {
+        return vec8_impl_refused(vec8_impl_growth_code(vec, n));
+    }
+    *vec = cur;
+    return 0;
 }
 
 // vec8_inplace_reserve, tested. ENOMEM.

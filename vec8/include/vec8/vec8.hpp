@@ -17,6 +17,7 @@
 //                 from an offset, which tells the count written on an error)
 //   byte_like     the byte types whose spans append and insert take (C++20)
 //   set_allocator/get_allocator/save_allocator  where the storage comes from
+//   set_thread_allocator  the calling thread's allocator over the process's
 //
 // Two growth editions share this record and these functions:
 //   <vec8/inplace.hpp>  starts at 1024 bytes, doubles the caller's storage by
@@ -72,11 +73,16 @@ char > || std::same_as<std::remove_cv_t<T>, signed char> ||
     std::same_as<std::remove_cv_t<T>, char8_t> || std::same_as<std::remove_cv_t<T>, std::byte>;
 #endif
 
-// The allocator hook of <vec8/vec8.h>, one per process.
+// The allocator hook of <vec8/vec8.h>: one per process, and one per thread
+// over it.
 using allocator = vec8_allocator;
 
 inline void set_allocator(const allocator* a) noexcept {
     vec8_set_allocator(a);
+}
+
+inline void set_thread_allocator(const allocator* a) noexcept {
+    vec8_set_thread_allocator(a);
 }
 
 inline const allocator* get_allocator() noexcept {

@@ -39,6 +39,9 @@ VEC8_API vec8_impl_outcome vec8_impl_inplace_grow_for_one(Vec8_t vec) VEC8_NOEXC
 VEC8_API vec8_impl_outcome vec8_impl_copying_grow_for_one(Vec8_t vec) VEC8_NOEXCEPT;
 VEC8_API vec8_impl_outcome vec8_impl_inplace_append(Vec8_t vec, const void* bytes,
                                                     size_t n) VEC8_NOEXCEPT;
+// As vec8_impl_inplace_append, with room for a NUL after the bytes, written.
+VEC8_API vec8_impl_outcome vec8_impl_inplace_append_terminated(Vec8_t vec, const void* bytes,
+                                                               size_t n) VEC8_NOEXCEPT;
 VEC8_API vec8_impl_outcome vec8_impl_copying_append(Vec8_t vec, const void* bytes,
                                                     size_t n) VEC8_NOEXCEPT;
 // exact: the capacity n itself, not the least of the sequence that holds n.
@@ -132,6 +135,51 @@ VEC8_INLINE int vec8_impl_push(Vec8_t* cur, int8_t value,
     cur->arr[cur->size] = value;
     ++cur->size;
     return pushed;
+}
+
+// The in-place append of n bytes, plain or `terminated` (a NUL written after
+// them, inside the capacity), written once for C and C++: the functions of
+// <vec8/vec8.h>, the buffer and every other layer call it. With storage, a
+// size within the capacity, room for the bytes (and the NUL) and a source that
+// does not run into where they go, the bytes are copied here, with memcpy,
+// which the compilers inline for a constant count, and counted: no call.
+// Everything else goes out of line: a growth, a source overlapping the
+// destination (copied there with memmove), a refusal, and n = 0 (rare, and
+// the compare of the overlap test does not hold for it). *cur must be a local
+// copy, as for vec8_impl_push. 1: the bytes went in; 0: refused or failed,
+// *cur as it was.
+VEC8_INLINE int vec8_impl_inplace_put(Vec8_t* cur, const void* bytes, size_t n,
+                                      int terminated) VEC8_NOEXCEPT {
+    vec8_impl_outcome out;
+    if (!VEC8_UNLIKELY(cur->arr == VEC8_NULL) && !VEC8_UNLIKELY(bytes == VEC8_NULL) &&
+        !VEC8_UNLIKELY(cur->size > cur->capacity)) {
+        // The room, which no storage there is makes PTRDIFF_MAX or more: the
+        // mask changes nothing for a real one, and shows the compiler that a
+        // larger count never reaches the copy (g++ warns on a constant count
+        // of SIZE_MAX it cannot see go out of line).
+        const size_t room = (cur->capacity - cur->size) & (size_t)PTRDIFF_MAX;
+        // The source's distance from the destination, modulo 2^N, in
+        // integers (a record that claims more than its storage must not
+        // make a pointer past it): the two ranges of n bytes overlap when it
+        // is within n - 1 either way, that is when apart + n - 1 (wrapping)
+        // is below 2n - 1.
+        const uintptr_t apart = (uintptr_t)bytes - ((uintptr_t)cur->arr + cur->size);
+        const uintptr_t span = (uintptr_t)n;
+        if (!VEC8_UNLIKELY(terminated ? n >= room : n > room) &&
+            !VEC8_UNLIKELY(apart + span - 1 < 2 * span - 1)) {
+            int8_t* const to = cur->arr + cur->size;
+            memcpy(to, bytes, n);
+            if (terminated) {
+                to[n] = 0;
+            }
+            cur->size += n;
+            return 1;
+        }
+    }
+    out = terminated ? vec8_impl_inplace_append_terminated(vec8_impl_copy_record(cur), bytes, n)
+                     : vec8_impl_inplace_append(vec8_impl_copy_record(cur), bytes, n);
+    *cur = vec8_impl_copy_record(&out.vec);
+    return out.done;
 }
 
 // The room test of an owner's per-byte append (the C++ buffers and vector).
