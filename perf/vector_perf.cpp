@@ -10,6 +10,10 @@
 //   vector/copy/<kind>/N       copy construction from a vector of N bytes
 //   vector/refill/<kind>/N     clear() and N push_backs into a vector that
 //                              already has the storage (reused)
+//   vector/resize_within/<kind>/N
+//                              resize(N) and resize(N + 2) of a vector that
+//                              already has the storage: growths within the
+//                              capacity, as a decoder into a reused vector
 // kind is std or vec8; every iteration includes the release of what it built
 // (except refill's, whose vector lives across iterations). N = 16, 256, 4 KiB,
 // 64 KiB, 1 MiB, 10 MiB and 10^8; 10^9 too with --huge (before Google
@@ -114,6 +118,19 @@ template <class V> void refill(benchmark::State& state) {
     count_bytes(state);
 }
 
+template <class V> void resize_within(benchmark::State& state) {
+    const std::size_t n = count_of(state);
+    V v;
+    v.reserve(n + 2);
+    for (auto _ : state) {
+        v.resize(n);
+        keep(v.data());
+        v.resize(n + 2);
+        keep(v.data());
+    }
+    count_bytes(state);
+}
+
 bool huge = false;
 
 void sizes(benchmark::internal::Benchmark* bench) {
@@ -134,6 +151,8 @@ template <class V> void register_kind(const char* kind) {
     benchmark::RegisterBenchmark(("vector/resize/" + k).c_str(), resize<V>)->Apply(sizes);
     benchmark::RegisterBenchmark(("vector/copy/" + k).c_str(), copy<V>)->Apply(sizes);
     benchmark::RegisterBenchmark(("vector/refill/" + k).c_str(), refill<V>)->Apply(sizes);
+    benchmark::RegisterBenchmark(("vector/resize_within/" + k).c_str(), resize_within<V>)
+        ->Apply(sizes);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // The operation language of differential.hpp applied to
 // vec8::inplace::vector<std::uint8_t>, with std::vector<std::uint8_t> as the
 // model: each operation becomes the vector member of the same meaning, run on
-// both, compared after every step. A `refuse` makes every allocation of the
-// next operation fail: a member that must grow then throws std::bad_alloc and
+// both, compared after every step, the vector's capacity with the one its
+// policy gives (a growth doubles from 16 or takes what it needs when that is
+// more; reserve and copies take what they need; shrink_to_fit the size). A `refuse` makes every
+// allocation of the next operation fail: a member that must grow then throws std::bad_alloc and
 // changes nothing (elements, size, capacity, storage), its try_ form returns
 // false, and one that fits in the capacity runs as usual. Requests beyond
 // what a test may allocate fail at once (allocation_rules), so that a huge
@@ -112,12 +114,20 @@ private:
         return 0;
     }
 
+    // The capacity a growth to `need` (above `capacity`) reaches: doubled
+    // from 16, or `need` when that is more; exactly `need` for a member that
+    // knows its size.
+    static std::size_t grown(std::size_t capacity, std::size_t need, bool exact) {
+        return exact ? need : std::max(capacity == 0 ? 16 : 2 * capacity, need);
+    }
+
     // Runs a member that may grow to `need` elements of capacity. When the
     // growth must allocate and the allocations are refused (or the request is
     // beyond any allocator), it must throw and change nothing; otherwise it
-    // must do what the model does.
+    // must do what the model does and reach the capacity of the policy.
     template <class Real, class Model>
-    void grow(Slot& s, const char* what, std::size_t more, Real real, Model model) {
+    void grow(Slot& s, const char* what, std::size_t more, Real real, Model model,
+              bool exact = false) {
         const std::size_t need = more > V::max_size() - s.v.size() ? SIZE_MAX : s.v.size() + more;
         const bool must_allocate = need > s.v.capacity();
         if (must_allocate && need > model::Allocator::largest &&
@@ -145,6 +155,11 @@ private:
             }
         } else {
             model();
+            const std::size_t expected = must_allocate ? grown(capacity, need, exact) : capacity;
+            if (s.v.capacity() != expected) {
+                return fail(what, "capacity " + std::to_string(s.v.capacity()) + ", not " +
+                                      std::to_string(expected));
+            }
         }
         compare(s, what);
     }
@@ -207,7 +222,7 @@ private:
                 // More than the source holds: only the reservation.
                 const std::size_t target = n > V::max_size() - size ? V::max_size() + 1 : size + n;
                 grow(
-                    s, "reserve", target - size, [&] { s.v.reserve(target); }, [] {});
+                    s, "reserve", target - size, [&] { s.v.reserve(target); }, [] {}, true);
                 break;
             }
             const std::uint8_t* first = (own ? s.v.data() : src.data()) + offset;
@@ -221,7 +236,7 @@ private:
         case Kind::reserve_exact: {
             const std::size_t n = amount(op.n, s.v);
             grow(
-                s, "reserve", n > size ? n - size : 0, [&] { s.v.reserve(n); }, [] {});
+                s, "reserve", n > size ? n - size : 0, [&] { s.v.reserve(n); }, [] {}, true);
             break;
         }
         case Kind::resize: {
@@ -240,8 +255,10 @@ private:
         case Kind::shrink_to_fit: {
             const std::size_t capacity = s.v.capacity();
             s.v.shrink_to_fit();
-            if (refusing_ && s.v.capacity() != capacity) {
+            if (refusing_ && size != 0 && s.v.capacity() != capacity) {
                 fail("shrink_to_fit", "changed the capacity without an allocation");
+            } else if (!refusing_ && s.v.capacity() != size) {
+                fail("shrink_to_fit", "a capacity other than the size");
             }
             compare(s, "shrink_to_fit");
             break;
@@ -256,7 +273,7 @@ private:
             const std::size_t n = from.v.size();
             grow(
                 s, "copy assign", n > size ? n - size : 0, [&] { s.v = from.v; },
-                [&] { s.m = from.m; });
+                [&] { s.m = from.m; }, true);
             break;
         }
         case Kind::view:
@@ -278,6 +295,11 @@ private:
             }
             if (!fails) {
                 s.m.insert(s.m.end(), src.begin(), src.begin() + static_cast<std::ptrdiff_t>(n));
+                const std::size_t expected =
+                    size + n > capacity ? grown(capacity, size + n, false) : capacity;
+                if (s.v.capacity() != expected) {
+                    return fail("try_append", "capacity " + std::to_string(s.v.capacity()));
+                }
             } else if (s.v.capacity() != capacity) {
                 return fail("try_append", "changed the capacity and failed");
             }
@@ -295,8 +317,8 @@ private:
         if (s.v.size() != s.m.size() || !std::equal(s.v.begin(), s.v.end(), s.m.begin())) {
             return fail(what, "the elements differ from the model's");
         }
-        if (c < s.v.size() || (c != 0 && (c < 1024 || (c & (c - 1)) != 0))) {
-            return fail(what, "a capacity off the sequence: " + std::to_string(c));
+        if (c < s.v.size() || (c == 0) != (s.v.data() == nullptr)) {
+            return fail(what, "a capacity that does not match the storage: " + std::to_string(c));
         }
     }
 

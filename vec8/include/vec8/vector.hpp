@@ -15,12 +15,29 @@
 //   vector_failure, set_vector_failure_handler
 //                        what a build without exceptions does on a failure
 //
-// Storage: one in-place record, grown by the edition's functions of
-// <vec8/vec8.h>, whose growth and invalidation (the Guarantees at the top of
-// that header) the vector keeps, with the allocator hook of the process
-// (vec8::set_allocator) in place of an allocator parameter. A vector and a
-// Vec8_t pass storage between each other (release(), vector(Vec8_t)), and a
-// vector and a vec8::inplace::buffer by move.
+// Storage: one in-place record, owned, with the allocator hook of the process
+// (vec8::set_allocator) in place of an allocator parameter; a growth
+// reallocates it (realloc through the hook) and invalidates what the
+// Guarantees at the top of <vec8/vec8.h> say a growth invalidates. A vector
+// and a Vec8_t pass storage between each other (release(), vector(Vec8_t)),
+// and a vector and a vec8::inplace::buffer by move; whatever capacity the
+// record has, each side grows it by its own rule (the free functions and the
+// buffers double it, as they double any capacity they are handed).
+//
+// Capacity, the vector's own (the free functions and the buffers keep the
+// edition's 1024 * 2^k): a growth by one element or a few doubles the
+// capacity, starting at 16, or takes what it needs when that is more
+// (detail::next_capacity, the one growth policy); reserve(n), copies, assign
+// and the count and range constructors take exactly what they need, as
+// std::vector's do; shrink_to_fit takes the size (an empty vector gives its
+// storage back). So a string of 16 bytes pushed byte by byte costs one
+// allocation (std::vector: five) in the same block of the C library as
+// std::vector's, and from 32 bytes up the capacities are std::vector's. 16 was
+// chosen by perf/small_vectors.cpp (1,000,000 strings of 16 bytes and 200,000
+// of 200, each pushed byte by byte plus a copy, all alive; g++ 12, glibc 2.36):
+// first capacity 8, 16, 24, 32 took 0.84, 0.73, 0.74, 0.79 of std::vector's
+// time at 16 bytes (peak memory 1.00, 1.00, 1.00, 1.14) and 1.07, 1.01, 1.15,
+// 0.98 at 200 bytes (memory 1.00, 1.00, 1.23, 1.00).
 //
 // Failure, as std::vector has it: a growth that cannot allocate throws
 // std::bad_alloc, a size above max_size() std::length_error, at() past the
@@ -33,12 +50,11 @@
 // way or the other as a whole. The try_ members never throw nor call the
 // handler: false, and nothing changed.
 //
-// Differences from std::vector: capacities are 1024 * 2^k (reserve(n) and
-// the first growth give at least 1024; shrink_to_fit keeps the least such
-// capacity that holds the size); there is no allocator parameter
-// (allocator_type is std::allocator<T> for code that names it, but the
-// storage comes from the vec8 allocator hook); std::erase(v, x) is erase(v, x)
-// by argument-dependent lookup; a moved-from vector is empty.
+// Differences from std::vector: the capacities above (a first growth gives
+// 16, where libstdc++ gives 1, 2, 4, 8 on the way); there is no allocator
+// parameter (allocator_type is std::allocator<T> for code that names it, but
+// the storage comes from the vec8 allocator hook); std::erase(v, x) is
+// erase(v, x) by argument-dependent lookup; a moved-from vector is empty.
 //
 // Needs C++17 (<vec8/vec8.hpp> stops with a message below).
 #ifndef VEC8_VECTOR_HPP
@@ -51,6 +67,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -105,15 +122,46 @@ inline void report_and_abort(vector_failure failure, const char* member) noexcep
 
 inline std::atomic<vector_failure_handler> failure_handler{&report_and_abort};
 
-// Largest capacity of the sequence 1024 * 2^k whose positions a ptrdiff_t
-// tells apart: the largest size a vector can have.
-constexpr std::size_t largest_capacity() noexcept {
-    std::size_t capacity = 1024;
-    while (capacity <= static_cast<std::size_t>(PTRDIFF_MAX) / 2) {
-        capacity *= 2;
-    }
-    return capacity;
+// The largest size a vector can have: positions a ptrdiff_t tells apart.
+constexpr std::size_t largest_size = static_cast<std::size_t>(PTRDIFF_MAX);
+
+// The capacity a vector without storage takes at its first growth by one or
+// a few elements: within the C library's smallest block (glibc's holds 24
+// bytes), and a power of two, so that later doublings reach the capacities
+// std::vector does. Chosen by measurement: "Capacity" at the top of this
+// header.
+constexpr std::size_t first_capacity = 16;
+
+// The vector's growth policy, in one place: the capacity a vector of
+// capacity `capacity` grows to when it must hold `need` elements (need above
+// the capacity, at most largest_size): twice the capacity (first_capacity for
+// none, largest_size when twice would pass it), or `need` itself when that is
+// more. Requests of an exact size (reserve, copies, assign, the sized
+// constructors) do not come here: they take `need`.
+constexpr std::size_t next_capacity(std::size_t capacity, std::size_t need) noexcept {
+    const std::size_t doubled = capacity == 0                 ? first_capacity
+                                : capacity > largest_size / 2 ? largest_size
+                                                              : capacity * 2;
+    return doubled > need ? doubled : need;
 }
+
+// Puts a record's size back to `size` when it goes out of scope, unless
+// dismissed: the reads of a single-pass range store into the spare capacity
+// before they know whether the whole range fits, and an exception from the
+// range (or a failed growth) must leave the vector as it was.
+struct size_restorer {
+    Vec8_t& rec;
+    std::size_t size;
+    bool armed = true;
+    size_restorer(Vec8_t& of, std::size_t kept) noexcept : rec(of), size(kept) {}
+    size_restorer(const size_restorer&) = delete;
+    size_restorer& operator=(const size_restorer&) = delete;
+    ~size_restorer() {
+        if (armed) {
+            rec.size = size;
+        }
+    }
+};
 
 // Throws the exception of `failure`, or, without exceptions, calls the
 // handler (and aborts should it return).
@@ -180,21 +228,31 @@ public:
     constexpr vector() noexcept = default;
     explicit vector(const allocator_type& /*unused*/) noexcept {}
 
-    // n elements of 0 (value-initialised), or of `value`.
-    explicit vector(size_type n, const allocator_type& /*unused*/ = allocator_type()) { resize(n); }
-    vector(size_type n, const T& value, const allocator_type& /*unused*/ = allocator_type()) {
-        assign(n, value);
+    // n elements of 0 (value-initialised), or of `value`: capacity n.
+    explicit vector(size_type n, const allocator_type& /*unused*/ = allocator_type()) {
+        reserve_exact(n, "vector");
+        if (n != 0) {
+            std::memset(data(), 0, n);
+        }
+        rec_.size = n;
     }
+    vector(size_type n, const T& value, const allocator_type& /*unused*/ = allocator_type()) {
+        reserve_exact(n, "vector");
+        std::fill_n(data(), n, value);
+        rec_.size = n;
+    }
+    // The elements of [first, last): capacity their count (a single-pass
+    // range: the capacity its growth reached).
     template <class It, detail::if_input_iterator<It> = true>
     vector(It first, It last, const allocator_type& /*unused*/ = allocator_type()) {
-        append_range(first, last, "vector");
+        assign(first, last);
     }
     vector(std::initializer_list<T> init, const allocator_type& /*unused*/ = allocator_type()) {
-        append_checked(init.begin(), init.size(), "vector");
+        assign(init.begin(), init.end());
     }
 
-    // A copy: storage of the least capacity of the sequence that holds it.
-    vector(const vector& other) { append_checked(other.data(), other.size(), "vector"); }
+    // A copy: capacity the size (none when empty).
+    vector(const vector& other) { assign(other.begin(), other.end()); }
     vector(vector&& other) noexcept : rec_(other.release()) {}
 
     // Takes over the record `adopted` (storage null or from the current
@@ -211,6 +269,8 @@ public:
 
     ~vector() { vec8_impl_release_storage(rec_.arr, rec_.capacity); }
 
+    // A copy into a capacity that holds it keeps the storage; into a smaller
+    // one it moves to new storage of capacity the size.
     vector& operator=(const vector& other) {
         if (this != &other) {
             assign(other.begin(), other.end());
@@ -229,21 +289,38 @@ public:
         return *this;
     }
 
+    // The assigns keep the capacity when the new elements fit in it (from a
+    // range of any kind); otherwise the elements move to new storage: of
+    // capacity their count, or, from a single-pass range, the capacity its
+    // growth reached.
     void assign(size_type n, const T& value) {
         const T copy = value;
-        reserve_for(n, "assign");
+        if (n > capacity()) {
+            vector fresh;
+            fresh.reserve_exact(n, "assign");
+            swap(fresh);
+        }
         std::fill_n(data(), n, copy);
         rec_.size = n;
     }
     template <class It, detail::if_input_iterator<It> = true> void assign(It first, It last) {
         if constexpr (detail::is_forward_iterator<It>) {
             const auto n = static_cast<size_type>(std::distance(first, last));
-            reserve_for(n, "assign");
-            std::copy(first, last, data());
+            if (n > capacity()) {
+                vector fresh;
+                fresh.reserve_exact(n, "assign");
+                swap(fresh);
+            }
+            if constexpr (std::is_pointer_v<It>) {
+                if (n != 0) {
+                    std::memmove(data(), first, n); // a source in the vector too
+                }
+            } else {
+                std::copy(first, last, data());
+            }
             rec_.size = n;
-        } else {
-            vector fresh(first, last);
-            swap(fresh);
+        } else if (!assign_input(first, last)) {
+            grow_failed(size(), 1, "assign");
         }
     }
     void assign(std::initializer_list<T> init) { assign(init.begin(), init.end()); }
@@ -252,7 +329,9 @@ public:
     [[nodiscard]] allocator_type get_allocator() const noexcept { return allocator_type(); }
 
     // Hands the record to the caller, who owns it from then on (destroy it
-    // with vec8::destroy); the vector is left empty.
+    // with vec8::destroy); the vector is left empty. The free functions and
+    // the buffers grow it on the edition's sequence: a capacity below 1024
+    // becomes 1024 at their first growth.
     [[nodiscard]] Vec8_t release() noexcept {
         const Vec8_t out = rec_;
         rec_ = Vec8_t{nullptr, 0, 0};
@@ -292,30 +371,31 @@ public:
 
     [[nodiscard]] bool empty() const noexcept { return rec_.size == 0; }
     [[nodiscard]] size_type size() const noexcept { return rec_.size; }
-    [[nodiscard]] static constexpr size_type max_size() noexcept {
-        return detail::largest_capacity();
-    }
+    [[nodiscard]] static constexpr size_type max_size() noexcept { return detail::largest_size; }
     [[nodiscard]] size_type capacity() const noexcept { return rec_.capacity; }
 
-    // At least n: the least capacity of the sequence that holds n.
-    void reserve(size_type n) {
-        if (n > capacity()) {
-            reserve_for(n, "reserve");
-        }
-    }
+    // A capacity below n becomes exactly n.
+    void reserve(size_type n) { reserve_exact(n, "reserve"); }
     [[nodiscard]] bool try_reserve(size_type n) noexcept {
-        return n <= capacity() ||
-               (n <= max_size() &&
-                take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n)));
+        return n <= capacity() || (n <= max_size() && try_set_capacity(n));
     }
 
-    // The least capacity of the sequence that holds the size; a request: if
-    // the reallocation fails, nothing changes.
+    // Capacity the size (no storage when empty); a request: if the
+    // reallocation fails, nothing changes.
     void shrink_to_fit() noexcept {
-        (void)take(vec8_impl_inplace_shrink(vec8_impl_copy_record(&rec_)));
+        if (size() == capacity()) {
+            return;
+        }
+        if (empty()) {
+            vector gone(std::move(*this));
+            return;
+        }
+        (void)try_set_capacity(size());
     }
 
     // ---- Modifiers -----------------------------------------------------------
+    // Each is inline while the elements fit in the capacity; a growth goes
+    // through vec8_impl_inplace_set_capacity, to next_capacity's capacity.
 
     // Size 0, the storage kept. O(1).
     void clear() noexcept { rec_.size = 0; }
@@ -326,7 +406,7 @@ public:
         }
     }
     [[nodiscard]] bool try_push_back(const T& value) noexcept {
-        return vec8::detail::owned_push(rec_, value, vec8_impl_inplace_grow_for_one);
+        return vec8::detail::owned_push(rec_, value, &grow_for_one);
     }
     template <class... Args> reference emplace_back(Args&&... args) {
         push_back(T(std::forward<Args>(args)...));
@@ -336,35 +416,39 @@ public:
 
     // n elements: new ones 0 (or `value`); a smaller n drops the tail.
     void resize(size_type n) {
-        if (!try_resize(n)) {
-            grow_failed_to(n, "resize");
+        if (n > capacity()) {
+            grow_to(n, "resize");
         }
+        if (n > size()) {
+            std::memset(data() + size(), 0, n - size());
+        }
+        rec_.size = n;
     }
     void resize(size_type n, const T& value) {
-        if (n <= size()) {
-            rec_.size = n;
-            return;
-        }
         const T copy = value;
-        const size_type old = size();
-        reserve_for(n, "resize");
-        std::fill_n(data() + old, n - old, copy);
+        if (n > capacity()) {
+            grow_to(n, "resize");
+        }
+        if (n > size()) {
+            std::fill_n(data() + size(), n - size(), copy);
+        }
         rec_.size = n;
     }
     [[nodiscard]] bool try_resize(size_type n) noexcept {
-        const size_type old = size();
-        if (n > old) {
-            if (n > max_size() ||
-                !take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n))) {
-                return false;
-            }
-            std::memset(data() + old, 0, n - old);
+        if (n > capacity() && !try_grow_to(n)) {
+            return false;
+        }
+        if (n > size()) {
+            std::memset(data() + size(), 0, n - size());
         }
         rec_.size = n;
         return true;
     }
 
-    iterator insert(const_iterator pos, const T& value) { return insert(pos, &value, &value + 1); }
+    iterator insert(const_iterator pos, const T& value) {
+        const T copy = value; // `value` may be an element that the insert moves
+        return insert(pos, &copy, &copy + 1);
+    }
     iterator insert(const_iterator pos, size_type n, const T& value) {
         const T copy = value;
         const size_type at = index(pos);
@@ -386,10 +470,12 @@ public:
             open_gap(at, n, "insert");
             std::copy(first, last, data() + at);
         } else {
-            const vector read(first, last);
-            if (!try_insert_bytes(at, read.data(), read.size())) {
-                grow_failed(size(), read.size(), "insert");
+            // Read once, onto the end, then turned into place.
+            const size_type old = size();
+            if (!append_input(first, last)) {
+                grow_failed(size(), 1, "insert");
             }
+            std::rotate(data() + at, data() + old, data() + size());
         }
         return data() + at;
     }
@@ -403,7 +489,8 @@ public:
 
     // The non-throwing insertions (vec8_inplace_try_insert).
     [[nodiscard]] bool try_insert(const_iterator pos, const T& value) noexcept {
-        return try_insert_bytes(index(pos), &value, 1);
+        const T copy = value;
+        return try_insert_bytes(index(pos), &copy, 1);
     }
     [[nodiscard]] bool try_insert(const_iterator pos, const T* first, size_type n) noexcept {
         return try_insert_bytes(index(pos), first, n);
@@ -412,22 +499,7 @@ public:
     // Appends [first, last), or the n elements at `first` (which may lie in
     // the vector), without throwing.
     [[nodiscard]] bool try_append(const T* first, size_type n) noexcept {
-        if (n == 0) {
-            return true;
-        }
-        if (n > max_size() - size()) {
-            return false;
-        }
-        if (rec_.arr == nullptr) {
-            // First storage, every byte of it written here: not cleared.
-            if (!take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n))) {
-                return false;
-            }
-            std::memmove(data(), first, n);
-            rec_.size = n;
-            return true;
-        }
-        return take(vec8_impl_inplace_append(vec8_impl_copy_record(&rec_), first, n));
+        return try_insert_bytes(size(), first, n);
     }
     template <class It, detail::if_input_iterator<It> = true>
     [[nodiscard]] bool try_append(It first, It last) noexcept {
@@ -436,23 +508,14 @@ public:
             return try_append(first, static_cast<size_type>(last - first));
         } else if constexpr (detail::is_forward_iterator<It>) {
             const auto n = static_cast<size_type>(std::distance(first, last));
-            if (n > max_size() - size() ||
-                !take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), size() + n))) {
+            if (n > capacity() - size() && (n > max_size() - size() || !try_grow_to(size() + n))) {
                 return false;
             }
             std::copy(first, last, end());
             rec_.size += n;
             return true;
         } else {
-            // One pass only: read into a vector of its own, then append, so
-            // that a failure leaves this one as it was.
-            vector read;
-            for (; first != last; ++first) {
-                if (!read.try_push_back(*first)) {
-                    return false;
-                }
-            }
-            return try_append(read.data(), read.size());
+            return append_input(first, last);
         }
     }
 
@@ -533,6 +596,12 @@ private:
         return static_cast<size_type>(pos - data());
     }
 
+    // True when `p` points into the storage (compared as std::less does: the
+    // pointers need not name one array).
+    bool inside(const T* p) const noexcept {
+        return !std::less<const T*>()(p, data()) && std::less<const T*>()(p, data() + capacity());
+    }
+
     // The record as the vector keeps it: no storage means size and capacity
     // 0, and the size is never above the capacity.
     static constexpr Vec8_t normalised(Vec8_t rec) noexcept {
@@ -550,6 +619,28 @@ private:
         return out.done != 0;
     }
 
+    // Storage of exactly `capacity` (at least the size) elements: false, and
+    // nothing changed, when it cannot be allocated.
+    bool try_set_capacity(size_type capacity) noexcept {
+        return take(vec8_impl_inplace_set_capacity(vec8_impl_copy_record(&rec_), capacity));
+    }
+
+    // Room for `need` elements (need above the capacity) by the growth
+    // policy; false, nothing changed, when it cannot be had.
+    bool try_grow_to(size_type need) noexcept {
+        return need <= max_size() && try_set_capacity(detail::next_capacity(capacity(), need));
+    }
+
+    // push_back's slow path, by value so that the loop's record stays in
+    // registers (vec8_impl_owner_room).
+    static vec8_impl_outcome grow_for_one(Vec8_t vec) noexcept {
+        if (vec.size >= max_size()) {
+            return vec8_impl_outcome{vec, 0};
+        }
+        return vec8_impl_inplace_set_capacity(vec,
+                                              detail::next_capacity(vec.capacity, vec.size + 1));
+    }
+
     // A growth by n elements failed: above max_size() a length error, else
     // the allocation.
     // Static, the size passed by value: the failure path takes no address
@@ -564,51 +655,148 @@ private:
                      member);
     }
 
-    // Capacity for n elements, or the failure (nothing changed).
-    void reserve_for(size_type n, const char* member) {
-        if (n > capacity() &&
-            (n > max_size() || !take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n)))) {
+    // Capacity for n elements, or the failure (nothing changed): exactly n,
+    // or by the growth policy.
+    void reserve_exact(size_type n, const char* member) {
+        if (n > capacity() && (n > max_size() || !try_set_capacity(n))) {
             grow_failed_to(n, member);
         }
     }
-
-    void append_checked(const T* first, size_type n, const char* member) {
-        if (!try_append(first, n)) {
-            grow_failed(size(), n, member);
-        }
-    }
-    template <class It> void append_range(It first, It last, const char* member) {
-        if (!try_append(first, last)) {
-            grow_failed(size(), 1, member);
+    void grow_to(size_type n, const char* member) {
+        if (!try_grow_to(n)) {
+            grow_failed_to(n, member);
         }
     }
 
     // n more elements at position `at`, whose values the caller writes: the
     // tail moves up. Throws (nothing changed) when the growth fails.
     void open_gap(size_type at, size_type n, const char* member) {
-        if (n == 0) {
-            return;
+        if (n > capacity() - size()) {
+            if (n > max_size() - size()) {
+                grow_failed(size(), n, member);
+            }
+            grow_to(size() + n, member);
         }
-        if (n > max_size() - size()) {
-            grow_failed(size(), n, member);
+        if (n != 0) {
+            std::memmove(data() + at + n, data() + at, size() - at);
+            rec_.size += n;
         }
-        reserve_for(size() + n, member);
-        std::memmove(data() + at + n, data() + at, size() - at);
-        rec_.size += n;
     }
 
-    // The edition's insert, which takes a source inside the vector too.
+    // Puts the n elements at `first` before position `at`: inline when they
+    // fit in the capacity and come from elsewhere (or go at the end).
     bool try_insert_bytes(size_type at, const T* first, size_type n) noexcept {
-        if (n == 0) {
+        if (n <= capacity() - size() && (at == size() || !inside(first))) {
+            if (n != 0) {
+                T* const gap = data() + at;
+                std::memmove(gap + n, gap, size() - at);
+                std::memmove(gap, first, n); // at the end, a source in the vector
+                rec_.size += n;
+            }
             return true;
         }
+        return insert_grown(at, first, n);
+    }
+
+    // try_insert_bytes when the vector must grow, or the source lies in the
+    // storage: the growth first (which may move that source with the
+    // storage), then the elements, which as part of the storage are appended
+    // and then turned into place (the tail's move would change them).
+    bool insert_grown(size_type at, const T* first, size_type n) noexcept {
         if (n > max_size() - size()) {
             return false;
         }
-        if (at == size()) {
-            return try_append(first, n); // at the end: an append, as cheap
+        const bool own = inside(first);
+        const auto offset = own ? static_cast<size_type>(first - data()) : 0;
+        if (n > capacity() - size() && !try_grow_to(size() + n)) {
+            return false;
         }
-        return take(vec8_impl_inplace_insert(vec8_impl_copy_record(&rec_), at, first, n));
+        T* const base = data();
+        if (own) {
+            std::memmove(base + size(), base + offset, n);
+            std::rotate(base + at, base + size(), base + size() + n);
+        } else {
+            std::memmove(base + at + n, base + at, size() - at);
+            std::memmove(base + at, first, n);
+        }
+        rec_.size += n;
+        return true;
+    }
+
+    // Appends what a single-pass range holds, each element read once: into
+    // the spare capacity while it lasts, then into new storage that replaces
+    // this one's only once the range has been read to its end. false (or an
+    // exception from the range): nothing changed.
+    template <class It> bool append_input(It first, It last) {
+        detail::size_restorer restore(rec_, size());
+        for (; first != last && size() < capacity(); ++first) {
+            data()[rec_.size++] = *first;
+        }
+        if (first != last) {
+            vector grown;
+            if (size() >= max_size() ||
+                !grown.try_set_capacity(detail::next_capacity(capacity(), size() + 1))) {
+                return false;
+            }
+            if (!empty()) {
+                std::memcpy(grown.data(), data(), size());
+            }
+            grown.rec_.size = size();
+            for (; first != last; ++first) {
+                if (!grown.try_push_back(*first)) {
+                    return false;
+                }
+            }
+            restore.armed = false;
+            swap(grown);
+        }
+        restore.armed = false;
+        return true;
+    }
+
+    // Replaces the elements with what a single-pass range holds, keeping the
+    // capacity when they fit: read into the spare capacity first and then
+    // into a vector of its own, the old elements stay until the range has
+    // been read to its end. false (or an exception from the range): nothing
+    // changed.
+    template <class It> bool assign_input(It first, It last) {
+        const size_type old = size();
+        detail::size_restorer restore(rec_, old);
+        for (; first != last && size() < capacity(); ++first) {
+            data()[rec_.size++] = *first;
+        }
+        if (first == last) {
+            const size_type n = size() - old;
+            if (n != 0) {
+                std::memmove(data(), data() + old, n);
+            }
+            restore.armed = false;
+            rec_.size = n;
+            return true;
+        }
+        // The storage of its own starts at this one's capacity, in which the
+        // elements may still fit, unless they are known not to.
+        const size_type read = size() - old;
+        vector rest;
+        if (!rest.try_set_capacity(
+                read < capacity() ? capacity() : detail::next_capacity(capacity(), read + 1))) {
+            return false;
+        }
+        std::memcpy(rest.data(), data() + old, read);
+        rest.rec_.size = read;
+        for (; first != last; ++first) {
+            if (!rest.try_push_back(*first)) {
+                return false;
+            }
+        }
+        restore.armed = false;
+        if (rest.size() <= capacity()) {
+            std::memcpy(data(), rest.data(), rest.size());
+            rec_.size = rest.size();
+        } else {
+            swap(rest);
+        }
+        return true;
     }
 
     Vec8_t rec_{nullptr, 0, 0};
