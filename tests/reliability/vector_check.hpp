@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The operation language of differential.hpp applied to
-// vec8::inplace::vector<std::uint8_t>, with std::vector<std::uint8_t> as the
-// model: each operation becomes the vector member of the same meaning, run on
-// both, compared after every step, the vector's capacity with the one its
-// policy gives (a growth doubles from 16 or takes what it needs when that is
-// more; reserve and copies take what they need; shrink_to_fit the size). A `refuse` makes every
+// vec8::inplace::vector<std::uint8_t> (and to vec8::pmr::vector<std::uint8_t>
+// on a resource that takes its blocks from malloc, so that the same failing
+// allocations reach it), with std::vector<std::uint8_t> as the model: each operation becomes the
+// vector member of the same meaning, run on both, compared after every step, the vector's capacity
+// with the one its policy gives (a growth doubles from 16 or takes what it needs when that is more;
+// reserve and copies take what they need; shrink_to_fit the size). A `refuse` makes every
 // allocation of the next operation fail: a member that must grow then throws std::bad_alloc and
 // changes nothing (elements, size, capacity, storage), its try_ form returns
 // false, and one that fits in the capacity runs as usual. Requests beyond
@@ -18,11 +19,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory_resource>
 #include <new>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <vec8/vector.hpp>
@@ -31,10 +35,29 @@
 
 namespace vec8::differential {
 
-class VectorHarness {
+// A memory resource on malloc and free, which the tests' allocation hook
+// sees (and fails as told): bad_alloc when malloc gives null.
+class MallocResource : public std::pmr::memory_resource {
+    void* do_allocate(std::size_t bytes, std::size_t /*alignment*/) override {
+        void* block = std::malloc(bytes);
+        if (block == nullptr) {
+            throw std::bad_alloc();
+        }
+        return block;
+    }
+    void do_deallocate(void* block, std::size_t /*bytes*/, std::size_t /*alignment*/) override {
+        std::free(block);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
+    }
+};
+
+template <class Vector> class BasicVectorHarness {
 public:
-    using V = vec8::inplace::vector<std::uint8_t>;
+    using V = Vector;
     using M = std::vector<std::uint8_t>;
+    using A = typename V::allocator_type;
 
     // Applies `op` to the vector and the model; false once they disagree.
     bool apply(const Op& op) {
@@ -67,8 +90,19 @@ public:
     std::uint64_t thrown() const { return thrown_; }
 
 private:
+    // The allocator of every vector: the default one, or a polymorphic one
+    // on the malloc resource.
+    static A allocator() {
+        if constexpr (std::is_same_v<A, std::allocator<std::uint8_t>>) {
+            return A();
+        } else {
+            static MallocResource resource;
+            return A(&resource);
+        }
+    }
+
     struct Slot {
-        V v;
+        V v{allocator()};
         M m;
     };
 
@@ -195,7 +229,7 @@ private:
             compare(s, "clear");
             break;
         case Kind::destroy:
-            s.v = V();
+            s.v = V(allocator());
             s.m = M();
             compare(s, "assign empty");
             break;
@@ -325,8 +359,9 @@ private:
     void fail(const char* what, const std::string& how) {
         if (failure_.empty()) {
             std::ostringstream out;
-            out << "vector, step " << step_ << ", " << what << (refusing_ ? " (refused)" : "")
-                << ": " << how;
+            out << (std::is_same_v<A, std::allocator<std::uint8_t>> ? "vector" : "pmr vector")
+                << ", step " << step_ << ", " << what << (refusing_ ? " (refused)" : "") << ": "
+                << how;
             failure_ = out.str();
         }
     }
@@ -339,6 +374,9 @@ private:
     std::uint64_t thrown_ = 0;
     std::string failure_;
 };
+
+using VectorHarness = BasicVectorHarness<vec8::inplace::vector<std::uint8_t>>;
+using PmrVectorHarness = BasicVectorHarness<vec8::pmr::vector<std::uint8_t>>;
 
 } // namespace vec8::differential
 

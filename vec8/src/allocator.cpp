@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "blocks.hpp"
 #include "huge_pages.hpp"
 
 namespace {
@@ -88,8 +87,12 @@ const vec8_allocator* vec8_get_allocator(void) noexcept {
     return current;
 }
 
+// The current allocator's release itself, without the layers of
+// release_block: a small vector's copy is mostly its allocation and release.
 void vec8_impl_release_storage(std::int8_t* arr, std::size_t capacity) noexcept {
-    vec8::storage::release_block(arr, capacity);
+    if (arr != nullptr) {
+        current->release(arr, capacity, current->context);
+    }
 }
 
 } // extern "C"
