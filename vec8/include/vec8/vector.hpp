@@ -1006,7 +1006,9 @@ private:
                 read < capacity() ? capacity() : detail::next_capacity(capacity(), read + 1))) {
             return false;
         }
-        std::memcpy(rest.data(), data() + old, read);
+        if (read != 0) {
+            std::memcpy(rest.data(), data() + old, read);
+        }
         rest.impl_.rec.size = read;
         for (; first != last; ++first) {
             if (!rest.try_push_back(*first)) {
