@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target: the input decodes into the operation language of the
 // differential checks, applied to both editions and to the model at once, and
-// then, on its own, to vec8::inplace::vector against std::vector; any
+// then, on its own, to vec8::inplace::vector and vec8::pmr::vector against
+// std::vector; any
 // disagreement, sanitizer report or leak ends the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "differential.hpp"
 #include "vector_check.hpp"
@@ -15,15 +17,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace vec8::differential;
     // The vector first, with the C library's allocator (the editions'
     // harnesses switch allocators, and restore this one when they end).
+    // A pmr vector beside it, on the same operations.
     {
         BufferSource in{data, size};
         VectorHarness vector;
+        PmrVectorHarness pmr_vector;
         while (!in.done() && vector.checked() < 20000) {
-            vector.apply(decode(in));
+            const Op op = decode(in);
+            vector.apply(op);
+            pmr_vector.apply(op);
         }
-        if (!vector.failure().empty()) {
-            std::fprintf(stderr, "model disagrees: %s\n", vector.failure().c_str());
-            std::abort();
+        for (const std::string* failure : {&vector.failure(), &pmr_vector.failure()}) {
+            if (!failure->empty()) {
+                std::fprintf(stderr, "model disagrees: %s\n", failure->c_str());
+                std::abort();
+            }
         }
     }
     BufferSource in{data, size};

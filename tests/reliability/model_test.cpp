@@ -110,18 +110,27 @@ TEST(Model, CopyingEditionAgrees) {
 }
 
 // vec8::inplace::vector against std::vector, through the same operations
-// (vector_check.hpp), a tenth as many: each compares every element.
-TEST(Model, VectorAgreesWithStdVector) {
+// (vector_check.hpp), a tenth as many: each compares every element. The
+// default vector and a pmr one (on malloc, so the same refusals reach it).
+template <class Harness> void vector_agrees(const char* name) {
     const std::uint64_t s = seed();
     const std::uint64_t count = std::max<std::uint64_t>(operations() / 10, 1);
-    VectorHarness harness;
+    Harness harness;
     RandomSource bytes(s);
     while (harness.checked() < count && harness.apply(decode(bytes))) {
     }
     ASSERT_EQ(harness.failure(), "") << "seed " << s << "; replay with VEC8_MODEL_SEED=" << s;
-    std::cout << "vector, seed " << s << ": " << harness.checked() << " operations checked, "
+    std::cout << name << ", seed " << s << ": " << harness.checked() << " operations checked, "
               << harness.thrown() << " threw std::bad_alloc or std::length_error\n";
     EXPECT_GT(harness.thrown(), 0U);
+}
+
+TEST(Model, VectorAgreesWithStdVector) {
+    vector_agrees<VectorHarness>("vector");
+}
+
+TEST(Model, PmrVectorAgreesWithStdVector) {
+    vector_agrees<PmrVectorHarness>("pmr vector");
 }
 
 // Found by the model test: a record without storage whose size is SIZE_MAX

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The operation language of differential.hpp applied to
-// vec8::inplace::vector<std::uint8_t>, with std::vector<std::uint8_t> as the
-// model: each operation becomes the vector member of the same meaning, run on
-// both, compared after every step. A `refuse` makes every allocation of the
-// next operation fail: a member that must grow then throws std::bad_alloc and
+// vec8::inplace::vector<std::uint8_t> (and to vec8::pmr::vector<std::uint8_t>
+// on a resource that takes its blocks from malloc, so that the same failing
+// allocations reach it), with std::vector<std::uint8_t> as the model: each operation becomes the
+// vector member of the same meaning, run on both, compared after every step, the vector's capacity
+// with the one its policy gives (a growth doubles from 16 or takes what it needs when that is more;
+// reserve and copies take what they need; shrink_to_fit the size). A `refuse` makes every
+// allocation of the next operation fail: a member that must grow then throws std::bad_alloc and
 // changes nothing (elements, size, capacity, storage), its try_ form returns
 // false, and one that fits in the capacity runs as usual. Requests beyond
 // what a test may allocate fail at once (allocation_rules), so that a huge
@@ -16,11 +19,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory_resource>
 #include <new>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <vec8/vector.hpp>
@@ -29,10 +35,29 @@
 
 namespace vec8::differential {
 
-class VectorHarness {
+// A memory resource on malloc and free, which the tests' allocation hook
+// sees (and fails as told): bad_alloc when malloc gives null.
+class MallocResource : public std::pmr::memory_resource {
+    void* do_allocate(std::size_t bytes, std::size_t /*alignment*/) override {
+        void* block = std::malloc(bytes);
+        if (block == nullptr) {
+            throw std::bad_alloc();
+        }
+        return block;
+    }
+    void do_deallocate(void* block, std::size_t /*bytes*/, std::size_t /*alignment*/) override {
+        std::free(block);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
+    }
+};
+
+template <class Vector> class BasicVectorHarness {
 public:
-    using V = vec8::inplace::vector<std::uint8_t>;
+    using V = Vector;
     using M = std::vector<std::uint8_t>;
+    using A = typename V::allocator_type;
 
     // Applies `op` to the vector and the model; false once they disagree.
     bool apply(const Op& op) {
@@ -65,8 +90,19 @@ public:
     std::uint64_t thrown() const { return thrown_; }
 
 private:
+    // The allocator of every vector: the default one, or a polymorphic one
+    // on the malloc resource.
+    static A allocator() {
+        if constexpr (std::is_same_v<A, std::allocator<std::uint8_t>>) {
+            return A();
+        } else {
+            static MallocResource resource;
+            return A(&resource);
+        }
+    }
+
     struct Slot {
-        V v;
+        V v{allocator()};
         M m;
     };
 
@@ -112,12 +148,20 @@ private:
         return 0;
     }
 
+    // The capacity a growth to `need` (above `capacity`) reaches: doubled
+    // from 16, or `need` when that is more; exactly `need` for a member that
+    // knows its size.
+    static std::size_t grown(std::size_t capacity, std::size_t need, bool exact) {
+        return exact ? need : std::max(capacity == 0 ? 16 : 2 * capacity, need);
+    }
+
     // Runs a member that may grow to `need` elements of capacity. When the
     // growth must allocate and the allocations are refused (or the request is
     // beyond any allocator), it must throw and change nothing; otherwise it
-    // must do what the model does.
+    // must do what the model does and reach the capacity of the policy.
     template <class Real, class Model>
-    void grow(Slot& s, const char* what, std::size_t more, Real real, Model model) {
+    void grow(Slot& s, const char* what, std::size_t more, Real real, Model model,
+              bool exact = false) {
         const std::size_t need = more > V::max_size() - s.v.size() ? SIZE_MAX : s.v.size() + more;
         const bool must_allocate = need > s.v.capacity();
         if (must_allocate && need > model::Allocator::largest &&
@@ -145,6 +189,11 @@ private:
             }
         } else {
             model();
+            const std::size_t expected = must_allocate ? grown(capacity, need, exact) : capacity;
+            if (s.v.capacity() != expected) {
+                return fail(what, "capacity " + std::to_string(s.v.capacity()) + ", not " +
+                                      std::to_string(expected));
+            }
         }
         compare(s, what);
     }
@@ -180,7 +229,7 @@ private:
             compare(s, "clear");
             break;
         case Kind::destroy:
-            s.v = V();
+            s.v = V(allocator());
             s.m = M();
             compare(s, "assign empty");
             break;
@@ -207,7 +256,7 @@ private:
                 // More than the source holds: only the reservation.
                 const std::size_t target = n > V::max_size() - size ? V::max_size() + 1 : size + n;
                 grow(
-                    s, "reserve", target - size, [&] { s.v.reserve(target); }, [] {});
+                    s, "reserve", target - size, [&] { s.v.reserve(target); }, [] {}, true);
                 break;
             }
             const std::uint8_t* first = (own ? s.v.data() : src.data()) + offset;
@@ -221,7 +270,7 @@ private:
         case Kind::reserve_exact: {
             const std::size_t n = amount(op.n, s.v);
             grow(
-                s, "reserve", n > size ? n - size : 0, [&] { s.v.reserve(n); }, [] {});
+                s, "reserve", n > size ? n - size : 0, [&] { s.v.reserve(n); }, [] {}, true);
             break;
         }
         case Kind::resize: {
@@ -240,8 +289,10 @@ private:
         case Kind::shrink_to_fit: {
             const std::size_t capacity = s.v.capacity();
             s.v.shrink_to_fit();
-            if (refusing_ && s.v.capacity() != capacity) {
+            if (refusing_ && size != 0 && s.v.capacity() != capacity) {
                 fail("shrink_to_fit", "changed the capacity without an allocation");
+            } else if (!refusing_ && s.v.capacity() != size) {
+                fail("shrink_to_fit", "a capacity other than the size");
             }
             compare(s, "shrink_to_fit");
             break;
@@ -256,7 +307,7 @@ private:
             const std::size_t n = from.v.size();
             grow(
                 s, "copy assign", n > size ? n - size : 0, [&] { s.v = from.v; },
-                [&] { s.m = from.m; });
+                [&] { s.m = from.m; }, true);
             break;
         }
         case Kind::view:
@@ -278,6 +329,11 @@ private:
             }
             if (!fails) {
                 s.m.insert(s.m.end(), src.begin(), src.begin() + static_cast<std::ptrdiff_t>(n));
+                const std::size_t expected =
+                    size + n > capacity ? grown(capacity, size + n, false) : capacity;
+                if (s.v.capacity() != expected) {
+                    return fail("try_append", "capacity " + std::to_string(s.v.capacity()));
+                }
             } else if (s.v.capacity() != capacity) {
                 return fail("try_append", "changed the capacity and failed");
             }
@@ -295,16 +351,17 @@ private:
         if (s.v.size() != s.m.size() || !std::equal(s.v.begin(), s.v.end(), s.m.begin())) {
             return fail(what, "the elements differ from the model's");
         }
-        if (c < s.v.size() || (c != 0 && (c < 1024 || (c & (c - 1)) != 0))) {
-            return fail(what, "a capacity off the sequence: " + std::to_string(c));
+        if (c < s.v.size() || (c == 0) != (s.v.data() == nullptr)) {
+            return fail(what, "a capacity that does not match the storage: " + std::to_string(c));
         }
     }
 
     void fail(const char* what, const std::string& how) {
         if (failure_.empty()) {
             std::ostringstream out;
-            out << "vector, step " << step_ << ", " << what << (refusing_ ? " (refused)" : "")
-                << ": " << how;
+            out << (std::is_same_v<A, std::allocator<std::uint8_t>> ? "vector" : "pmr vector")
+                << ", step " << step_ << ", " << what << (refusing_ ? " (refused)" : "") << ": "
+                << how;
             failure_ = out.str();
         }
     }
@@ -317,6 +374,9 @@ private:
     std::uint64_t thrown_ = 0;
     std::string failure_;
 };
+
+using VectorHarness = BasicVectorHarness<vec8::inplace::vector<std::uint8_t>>;
+using PmrVectorHarness = BasicVectorHarness<vec8::pmr::vector<std::uint8_t>>;
 
 } // namespace vec8::differential
 

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Standard generic code over vec8::inplace::vector<T> and both buffers, as it
-// is written for std::vector: built at C++17 and at C++20 (where the ranges
-// and std::span join in), run, and checked. Exit status 0 when every check
+// is written for std::vector, and code written for std::pmr::vector over
+// vec8::pmr::vector: built at C++17 and at C++20 (where the ranges and
+// std::span join in), run, and checked. Exit status 0 when every check
 // holds; each failed one is named on standard error.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <memory_resource>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -75,9 +77,55 @@ template <class C> void generic(const char* type) {
 #endif
 }
 
+// Code written for std::pmr::vector<std::byte>: buffers on an arena, a
+// vector of them built by uses-allocator construction (each element on the
+// outer vector's resource), copies on the default resource (as
+// select_on_container_copy_construction says), moves keeping theirs. The
+// results must be std::pmr::vector's.
+template <template <class> class Vec> std::vector<std::size_t> pmr_use(const char* type) {
+    std::byte storage[4096];
+    std::pmr::monotonic_buffer_resource arena(storage, sizeof storage);
+    using Bytes = Vec<std::byte>;
+    std::pmr::vector<Bytes> messages(&arena);
+    for (std::size_t i = 0; i < 5; ++i) {
+        messages.emplace_back(i * 10, std::byte{'m'});
+        messages.back().push_back(std::byte{'!'});
+    }
+    bool on_arena = true;
+    for (const Bytes& m : messages) {
+        on_arena = on_arena && m.get_allocator().resource() == &arena;
+    }
+    check(on_arena, "uses-allocator construction", type);
+    const Bytes copy = messages[3];
+    check(copy.get_allocator().resource() == std::pmr::get_default_resource() &&
+              copy == messages[3],
+          "copy on the default resource", type);
+    Bytes moved = std::move(messages[4]);
+    check(moved.get_allocator().resource() == &arena && moved.size() == 41,
+          "move keeps the resource", type);
+    Bytes elsewhere(std::pmr::new_delete_resource());
+    elsewhere = std::move(moved); // unequal resources: the elements are copied
+    check(elsewhere.get_allocator().resource() == std::pmr::new_delete_resource() &&
+              elsewhere.size() == 41,
+          "move assignment between resources", type);
+    std::vector<std::size_t> sizes;
+    for (const Bytes& m : messages) {
+        sizes.push_back(m.size());
+    }
+    sizes.push_back(copy.size());
+    sizes.push_back(elsewhere.size());
+    return sizes;
+}
+
+template <class T> using vec8_pmr = vec8::pmr::vector<T>;
+template <class T> using std_pmr = std::pmr::vector<T>;
+
 } // namespace
 
 int main() {
+    check(pmr_use<vec8_pmr>("vec8::pmr::vector") == pmr_use<std_pmr>("std::pmr::vector"),
+          "the same results as std::pmr::vector", "vec8::pmr::vector");
+    generic<vec8::pmr::vector<unsigned char>>("pmr::vector<unsigned char>");
     generic<vec8::inplace::vector<char>>("vector<char>");
     generic<vec8::inplace::vector<signed char>>("vector<signed char>");
     generic<vec8::inplace::vector<unsigned char>>("vector<unsigned char>");

@@ -9,9 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <new>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <vec8/vector.hpp>
@@ -37,6 +40,7 @@ struct Growth {
     const char* name;
     std::function<void(V&)> grow;   // throws on a failed allocation; or null
     std::function<bool(V&)> try_it; // its try_ form, or null
+    std::size_t allocations = 1;    // when the allocations succeed
 };
 
 const std::vector<std::uint8_t> more(10, 0x55);
@@ -68,6 +72,23 @@ const Growth growths[] = {
     {"append itself", nullptr, [](V& v) { return v.try_append(v.data(), v.size()); }},
     {"assign n", [](V& v) { v.assign(3000, 1); }, nullptr},
     {"assign list", [](V& v) { v.assign(long_list.begin(), long_list.end()); }, nullptr},
+    {"assign stream",
+     [](V& v) {
+         std::istringstream text(std::string(3000, 'y'));
+         v.assign(std::istream_iterator<char>(text), std::istream_iterator<char>());
+     },
+     nullptr, 3}, // new storage of 1024 first, where the elements might fit; 2048; 4096
+    {"insert stream",
+     [](V& v) {
+         std::istringstream text(std::string(10, 'y'));
+         v.insert(v.begin() + 2, std::istream_iterator<char>(text), std::istream_iterator<char>());
+     },
+     nullptr},
+    {"append stream", nullptr,
+     [](V& v) {
+         std::istringstream text(std::string(10, 'y'));
+         return v.try_append(std::istream_iterator<char>(text), std::istream_iterator<char>());
+     }},
 };
 
 struct Snapshot {
@@ -103,7 +124,7 @@ TEST(VectorAllocation, EveryGrowthIsStrongUnderFailure) {
             g.grow(fine);
         }
         EXPECT_GT(fine.capacity(), 1024U);
-        EXPECT_EQ(counting.calls(), 1U);
+        EXPECT_EQ(counting.calls(), g.allocations);
     }
 }
 
@@ -122,8 +143,9 @@ TEST(VectorAllocation, ConstructorsThrowBadAlloc) {
     EXPECT_NO_THROW(V(0));
 }
 
-// A growth that fits allocates nothing; n appends allocate once per doubling;
-// a shrink_to_fit that cannot allocate keeps the vector.
+// A growth that fits allocates nothing; n appends allocate once per doubling,
+// a copy and a construction of known size once, a single-pass range once per
+// doubling it needs; a shrink_to_fit that cannot allocate keeps the vector.
 TEST(VectorAllocation, AllocationsPerGrowth) {
     V v;
     {
@@ -131,7 +153,20 @@ TEST(VectorAllocation, AllocationsPerGrowth) {
         for (int i = 0; i < 4096; ++i) {
             v.push_back(1);
         }
-        EXPECT_EQ(counting.calls(), 3U); // 1024, 2048, 4096
+        EXPECT_EQ(counting.calls(), 9U); // 16, 32, ..., 4096
+    }
+    {
+        const fault::Scope counting(fault::Rules{});
+        const V copy(v);
+        const V sized(more.begin(), more.end());
+        EXPECT_EQ(counting.calls(), 2U);
+    }
+    {
+        std::istringstream text(std::string(40, 'x'));
+        const fault::Scope counting(fault::Rules{});
+        const V read{std::istream_iterator<char>(text), std::istream_iterator<char>()};
+        EXPECT_EQ(read.size(), 40U);
+        EXPECT_EQ(counting.calls(), 3U); // 16, 32, 64
     }
     {
         const fault::Scope counting(fault::Rules{});

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <list>
 #include <random>
@@ -27,23 +28,12 @@ template <class T> std::vector<T> model_of(const vec8::inplace::vector<T>& v) {
     return std::vector<T>(v.begin(), v.end());
 }
 
-// A capacity the vector can have: none, or 1024 * 2^k.
-bool on_sequence(std::size_t capacity) {
-    if (capacity == 0) {
-        return true;
-    }
-    if (capacity < 1024) {
-        return false;
-    }
-    return (capacity & (capacity - 1)) == 0;
-}
-
 template <class T> void expect_same(const vec8::inplace::vector<T>& v, const std::vector<T>& m) {
     ASSERT_EQ(v.size(), m.size());
     EXPECT_EQ(v.empty(), m.empty());
     EXPECT_TRUE(std::equal(v.begin(), v.end(), m.begin(), m.end()));
     EXPECT_GE(v.capacity(), v.size());
-    EXPECT_TRUE(on_sequence(v.capacity())) << v.capacity();
+    EXPECT_EQ(v.capacity() == 0, v.data() == nullptr);
     EXPECT_EQ(v.end() - v.begin(), static_cast<std::ptrdiff_t>(v.size()));
 }
 
@@ -113,7 +103,7 @@ TYPED_TEST(Vector, AssignmentsAndAssign) {
     const V small{val<T>(4), val<T>(5)};
     v = small;
     expect_same(v, {val<T>(4), val<T>(5)});
-    EXPECT_EQ(v.capacity(), 2048U); // a copy into room keeps the storage
+    EXPECT_EQ(v.capacity(), 2000U); // a copy into room keeps the storage
     V other(10, val<T>(2));
     v = std::move(other);
     expect_same(v, std::vector<T>(10, val<T>(2)));
@@ -124,7 +114,7 @@ TYPED_TEST(Vector, AssignmentsAndAssign) {
     const std::list<T> list(5000, val<T>(6));
     v.assign(list.begin(), list.end());
     expect_same(v, std::vector<T>(5000, val<T>(6)));
-    EXPECT_EQ(v.capacity(), 8192U);
+    EXPECT_EQ(v.capacity(), 5000U);
     v.assign({val<T>(1), val<T>(2)});
     expect_same(v, {val<T>(1), val<T>(2)});
     const V& same = v;
@@ -206,18 +196,21 @@ TYPED_TEST(Vector, PushPopResizeClearShrink) {
     m.resize(30, val<T>(0xAA));
     expect_same(v, m);
     v.shrink_to_fit();
-    EXPECT_EQ(v.capacity(), 1024U);
+    EXPECT_EQ(v.capacity(), 30U);
     expect_same(v, m);
     v.clear();
     EXPECT_TRUE(v.empty());
-    EXPECT_EQ(v.capacity(), 1024U);
+    EXPECT_EQ(v.capacity(), 30U);
     v.reserve(5000);
-    EXPECT_EQ(v.capacity(), 8192U);
+    EXPECT_EQ(v.capacity(), 5000U);
     v.reserve(10);
-    EXPECT_EQ(v.capacity(), 8192U);
+    EXPECT_EQ(v.capacity(), 5000U);
     EXPECT_THROW(v.reserve(v.max_size() + 1), std::length_error);
     EXPECT_THROW(v.resize(v.max_size() + 1), std::length_error);
-    EXPECT_EQ(v.capacity(), 8192U);
+    EXPECT_EQ(v.capacity(), 5000U);
+    v.shrink_to_fit(); // empty: the storage goes
+    EXPECT_EQ(v.capacity(), 0U);
+    EXPECT_EQ(v.data(), nullptr);
 }
 
 TYPED_TEST(Vector, TryMembersSucceed) {
@@ -287,10 +280,14 @@ TYPED_TEST(Vector, EraseAndEraseIf) {
 }
 
 // Storage passes to a record and back, and to a buffer and back, by move.
+// The free functions and the buffers grow what they are handed on the
+// edition's sequence, a capacity below its first one starting it; the vector
+// grows what it is handed by its own policy.
 TYPED_TEST(Vector, RecordAndBufferTransfers) {
     using T = TypeParam;
     using V = vec8::inplace::vector<T>;
     V v(1500, val<T>(4));
+    v.reserve(2048);
     const T* const storage = v.data();
     Vec8_t rec = v.release();
     EXPECT_EQ(v.capacity(), 0U);
@@ -315,6 +312,50 @@ TYPED_TEST(Vector, RecordAndBufferTransfers) {
     V grown{Vec8_t{nullptr, 7, 64}};
     grown.push_back(val<T>(1));
     expect_same(grown, {val<T>(1)});
+}
+
+// Small and odd capacities handed over, full: the free functions and the
+// buffers double them as they double any capacity they are handed (an
+// adopted block's, reserve_exact's), and so does the vector, the elements
+// kept on every road.
+TYPED_TEST(Vector, SmallCapacitiesHandedOver) {
+    using T = TypeParam;
+    using V = vec8::inplace::vector<T>;
+    const std::vector<T> three{val<T>(1), val<T>(2), val<T>(3)};
+    struct Case {
+        const char* what;
+        std::size_t capacity; // of the vector handed over, full
+        std::size_t edition;  // after one more byte by the free functions / buffer
+        std::size_t vector;   // after one more push_back on the vector
+    } const cases[] = {
+        {"3", 3, 6, 6}, {"16", 16, 32, 32}, {"1023", 1023, 2046, 2046}, {"1500", 1500, 3000, 3000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<T> model(c.capacity, val<T>(7));
+        std::copy(three.begin(), three.end(), model.begin());
+        V v(model.begin(), model.end());
+        ASSERT_EQ(v.capacity(), c.capacity);
+        // To a record: the free functions' growth starts or doubles.
+        Vec8_t rec = v.release();
+        ASSERT_EQ(vec8::inplace::try_add_back(&rec, 9), 0);
+        EXPECT_EQ(rec.capacity, c.edition);
+        // And back: the vector's own growth from the edition's capacity.
+        V back{rec};
+        model.push_back(val<T>(9));
+        expect_same(back, model);
+        // To a buffer: its growth as the free functions'.
+        V w(model.begin(), model.end() - 1);
+        vec8::inplace::buffer buf(std::move(w));
+        ASSERT_TRUE(buf.push_back(9));
+        EXPECT_EQ(buf.capacity(), c.edition);
+        // A vector of that capacity taken back grows by its own policy.
+        V from_buf(std::move(buf));
+        expect_same(from_buf, model);
+        V x(model.begin(), model.end() - 1);
+        x.push_back(val<T>(9));
+        EXPECT_EQ(x.capacity(), c.vector);
+        expect_same(x, model);
+    }
 }
 
 // Random sequences of every member, the model alongside, checked after each.
@@ -413,6 +454,223 @@ TYPED_TEST(Vector, RandomSequencesMatchTheModel) {
             if (::testing::Test::HasFailure()) {
                 return;
             }
+        }
+    }
+}
+
+// The vector's capacities, member by member: growths double from 16 (or
+// go straight to what is needed when that is more), requests of a known size
+// take exactly that, as std::vector's do.
+TEST(VectorCapacity, Policy) {
+    using V = vec8::inplace::vector<std::uint8_t>;
+    const std::vector<std::uint8_t> bytes(5000, 3);
+    const auto pushed = [](std::size_t n) {
+        V v;
+        for (std::size_t i = 0; i < n; ++i) {
+            v.push_back(1);
+        }
+        return v;
+    };
+    const auto from = [&](std::size_t n) { return V(bytes.begin(), bytes.begin() + n); };
+    struct Case {
+        const char* what;
+        std::function<V()> make;
+        std::size_t capacity;
+    } const cases[] = {
+        {"empty", [] { return V(); }, 0},
+        {"1 push_back", [&] { return pushed(1); }, 16},
+        {"16 push_backs", [&] { return pushed(16); }, 16},
+        {"17 push_backs", [&] { return pushed(17); }, 32},
+        {"200 push_backs", [&] { return pushed(200); }, 256},
+        {"3000 push_backs", [&] { return pushed(3000); }, 4096},
+        {"count constructor", [] { return V(200); }, 200},
+        {"count and value", [] { return V(5, 1); }, 5},
+        {"range constructor", [&] { return from(37); }, 37},
+        {"copy of 200 pushed",
+         [&] {
+             const V p = pushed(200);
+             return V(p);
+         },
+         200},
+        {"copy of empty",
+         [&] {
+             const V p = pushed(0);
+             return V(p);
+         },
+         0},
+        {"reserve 5",
+         [] {
+             V v;
+             v.reserve(5);
+             return v;
+         },
+         5},
+        {"reserve below",
+         [&] {
+             V v = from(40);
+             v.reserve(10);
+             return v;
+         },
+         40},
+        {"resize 10",
+         [] {
+             V v;
+             v.resize(10);
+             return v;
+         },
+         16},
+        {"resize 100",
+         [] {
+             V v;
+             v.resize(100);
+             return v;
+         },
+         100},
+        {"resize 17 of 16",
+         [&] {
+             V v = from(16);
+             v.resize(17);
+             return v;
+         },
+         32},
+        {"insert 40 into 16",
+         [&] {
+             V v = pushed(10);
+             v.insert(v.end(), bytes.data(), bytes.data() + 40);
+             return v;
+         },
+         50},
+        {"insert 4 into 16",
+         [&] {
+             V v = pushed(14);
+             v.insert(v.begin(), 4, 1);
+             return v;
+         },
+         32},
+        {"append itself",
+         [&] {
+             V v = from(20);
+             EXPECT_TRUE(v.try_append(v.data(), 20));
+             return v;
+         },
+         40},
+        {"assign more",
+         [&] {
+             V v = from(20);
+             v.assign(bytes.begin(), bytes.begin() + 30);
+             return v;
+         },
+         30},
+        {"assign fewer",
+         [&] {
+             V v = from(20);
+             v.assign(bytes.begin(), bytes.begin() + 3);
+             return v;
+         },
+         20},
+        {"assign count",
+         [&] {
+             V v = from(20);
+             v.assign(25, 1);
+             return v;
+         },
+         25},
+        {"copy assign into less",
+         [&] {
+             V v = from(20);
+             v = from(300);
+             return v;
+         },
+         300},
+        {"copy assign into more",
+         [&] {
+             V v = from(300);
+             const V w = from(20);
+             v = w;
+             return v;
+         },
+         300},
+        {"shrink_to_fit",
+         [&] {
+             V v = pushed(200);
+             v.shrink_to_fit();
+             return v;
+         },
+         200},
+        {"shrink_to_fit empty",
+         [&] {
+             V v = pushed(200);
+             v.clear();
+             v.shrink_to_fit();
+             return v;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        const V v = c.make();
+        EXPECT_EQ(v.capacity(), c.capacity) << c.what;
+    }
+}
+
+// A single-pass range, read one element at a time (as from a stream).
+class OnePass {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = std::uint8_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::uint8_t*;
+    using reference = const std::uint8_t&;
+    OnePass() = default;
+    explicit OnePass(std::size_t n) : left_(n) {}
+    reference operator*() const { return value_; }
+    OnePass& operator++() {
+        --left_;
+        value_ = static_cast<std::uint8_t>(value_ + 1);
+        return *this;
+    }
+    bool operator==(const OnePass& other) const { return left_ == other.left_; }
+    bool operator!=(const OnePass& other) const { return left_ != other.left_; }
+
+private:
+    std::size_t left_ = 0;
+    std::uint8_t value_ = 0;
+};
+
+std::vector<std::uint8_t> counting(std::size_t n) {
+    return std::vector<std::uint8_t>(OnePass(n), OnePass());
+}
+
+// From a single-pass range assign keeps the storage when the elements fit,
+// from a full vector and from an empty range too; insert reads it once into
+// place, and allocates as a growth does.
+TEST(VectorCapacity, SinglePassRanges) {
+    using V = vec8::inplace::vector<std::uint8_t>;
+    for (const std::size_t n : {std::size_t{0}, std::size_t{5}, std::size_t{40}, std::size_t{64},
+                                std::size_t{65}, std::size_t{1000}}) {
+        SCOPED_TRACE(n);
+        for (const std::size_t held : {std::size_t{0}, std::size_t{10}, std::size_t{64}}) {
+            V v(64, 9);
+            v.resize(held);
+            const std::uint8_t* const storage = v.data();
+            v.assign(OnePass(n), OnePass());
+            const std::vector<std::uint8_t> read = counting(n);
+            EXPECT_TRUE(std::equal(v.begin(), v.end(), read.begin(), read.end()));
+            if (n <= 64) {
+                EXPECT_EQ(v.capacity(), 64U);
+                EXPECT_EQ(v.data(), storage);
+            }
+        }
+        for (const std::size_t at : {std::size_t{0}, std::size_t{3}, std::size_t{10}}) {
+            V v(10, 9);
+            std::vector<std::uint8_t> m(10, 9);
+            v.insert(v.begin() + at, OnePass(n), OnePass());
+            const std::vector<std::uint8_t> read = counting(n);
+            m.insert(m.begin() + at, read.begin(), read.end());
+            EXPECT_TRUE(std::equal(v.begin(), v.end(), m.begin(), m.end())) << at;
+            V w{OnePass(n), OnePass()};
+            EXPECT_TRUE(std::equal(w.begin(), w.end(), read.begin(), read.end()));
+            EXPECT_TRUE(w.try_append(OnePass(n), OnePass()));
+            EXPECT_EQ(w.size(), 2 * n);
         }
     }
 }

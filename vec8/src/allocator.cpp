@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "blocks.hpp"
 #include "huge_pages.hpp"
 
 namespace {
@@ -105,8 +104,13 @@ const vec8_allocator* vec8_get_allocator(void) noexcept {
     return own != nullptr ? own : current;
 }
 
+// The calling thread's allocator's release, called here rather than through
+// release_block in another file: a small vector's copy is mostly its allocation and release.
 void vec8_impl_release_storage(std::int8_t* arr, std::size_t capacity) noexcept {
-    vec8::storage::release_block(arr, capacity);
+    if (arr != nullptr) {
+        const vec8_allocator& with = *vec8_get_allocator();
+        with.release(arr, capacity, with.context);
+    }
 }
 
 } // extern "C"

@@ -36,7 +36,8 @@ constexpr vec8_impl_outcome refused(const Vec8_t& vec) noexcept {
     return vec8_impl_outcome{vec, 0};
 }
 
-// A capacity of 0 starts over at 1024; every other capacity doubles.
+// A capacity of 0 starts over at 1024; every other capacity doubles, a small
+// or odd one too (reserve_exact's, an adopted block's, the drop-in vector's).
 constexpr bool grown_capacity(std::size_t capacity, std::size_t need, std::size_t& out) noexcept {
     return vec8::growth::next_capacity(capacity, 1, initial_capacity, need, out);
 }
@@ -55,9 +56,7 @@ constexpr bool removable(const Vec8_t* vec) noexcept {
 // it obtains zero-filled storage of the record's capacity, or of the new one
 // if that is below `need`; nothing is kept, so no reallocation. The record
 // changes only once the allocation succeeded: false means nothing changed.
-// `cleared` false leaves new storage of a record without it as the allocator
-// gives it, for a caller that writes it before reading.
-bool make_room(Vec8_t& vec, std::size_t need, bool exact = false, bool cleared = true) noexcept {
+bool make_room(Vec8_t& vec, std::size_t need, bool exact = false) noexcept {
     if (vec.arr != nullptr && need <= vec.capacity) {
         return true;
     }
@@ -70,8 +69,7 @@ bool make_room(Vec8_t& vec, std::size_t need, bool exact = false, bool cleared =
         }
     }
     if (vec.arr == nullptr) {
-        elem_t* block =
-            cleared ? vec8::storage::zeroed_block(capacity) : vec8::storage::new_block(capacity);
+        elem_t* block = vec8::storage::zeroed_block(capacity);
         if (block == nullptr) {
             return false;
         }
@@ -177,12 +175,25 @@ vec8_impl_outcome vec8_impl_inplace_reserve(Vec8_t vec, std::size_t n, int exact
     return done(cur);
 }
 
-vec8_impl_outcome vec8_impl_inplace_grow_to(Vec8_t vec, std::size_t n) noexcept {
-    Vec8_t cur = vec;
-    if (n == 0 || make_room(cur, n, false, false)) {
-        return done(cur);
+vec8_impl_outcome vec8_impl_inplace_set_capacity(Vec8_t vec, std::size_t capacity) noexcept {
+    if (capacity < vec.size || capacity == 0) {
+        return refused(vec);
     }
-    return refused(vec);
+    if (vec.arr == nullptr) {
+        elem_t* block = vec8::storage::new_block(capacity);
+        if (block == nullptr) {
+            return refused(vec);
+        }
+        return done(Vec8_t{block, vec.size, capacity});
+    }
+    if (capacity == vec.capacity) {
+        return done(vec);
+    }
+    elem_t* block = vec8::storage::resized_block(vec.arr, vec.capacity, capacity);
+    if (block == nullptr) {
+        return refused(vec);
+    }
+    return done(Vec8_t{block, vec.size, capacity});
 }
 
 vec8_impl_outcome vec8_impl_inplace_resize(Vec8_t vec, std::size_t n) noexcept {

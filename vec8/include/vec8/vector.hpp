@@ -1,31 +1,59 @@
 // SPDX-License-Identifier: MIT
-// vec8::inplace::vector<T>: std::vector<T> of a byte type, on the in-place
-// edition.
+// vec8::inplace::vector<T, Allocator>: std::vector<T, Allocator> of a byte
+// type, on the in-place edition; vec8::pmr::vector<T>, as std::pmr::vector.
 //
 // Contents
-//   vector<T>            for T = char, signed char, unsigned char, std::byte,
+//   vector<T, Allocator> for T = char, signed char, unsigned char, std::byte,
 //                        std::int8_t, std::uint8_t, char8_t (C++20): the
-//                        interface of std::vector<T> (C++17, with C++20's
-//                        additions at C++20), plus try_reserve, try_push_back,
+//                        interface of std::vector<T, Allocator> (C++17, with
+//                        C++20's additions at C++20), an allocator-aware
+//                        container, plus try_reserve, try_push_back,
 //                        try_resize, try_append, try_insert (bool, never
-//                        throw), write_fd, and the record: release(),
-//                        vector(Vec8_t)
+//                        throw), write_fd, and with std::allocator the record:
+//                        release(), vector(Vec8_t), moves with the buffer
+//   pmr::vector<T>       vector<T, std::pmr::polymorphic_allocator<T>>
 //   erase, erase_if      C++20's std::erase / std::erase_if, found by
 //                        argument-dependent lookup (`using std::erase;`)
 //   vector_failure, set_vector_failure_handler
 //                        what a build without exceptions does on a failure
 //
-// Storage: one in-place record, grown by the edition's functions of
-// <vec8/vec8.h>, whose growth and invalidation (the Guarantees at the top of
-// that header) the vector keeps, with the allocator hook of the process
-// (vec8::set_allocator) in place of an allocator parameter. A vector and a
-// Vec8_t pass storage between each other (release(), vector(Vec8_t)), and a
-// vector and a vec8::inplace::buffer by move.
+// Storage: one in-place record, owned. With std::allocator (the default) it
+// comes from the allocator hook of the process (vec8::set_allocator), grows
+// by realloc and invalidates what the Guarantees at the top of <vec8/vec8.h>
+// say a growth invalidates; a vector and a Vec8_t pass storage between each
+// other (release(), vector(Vec8_t)), and a vector and a vec8::inplace::buffer
+// by move; whatever capacity the record has, each side grows it by its own
+// rule (the free functions and the buffers double it, as they double any
+// capacity they are handed). With any other allocator the storage comes from
+// that allocator alone, through std::allocator_traits: a growth allocates,
+// copies the bytes and deallocates (the hook is not involved), and the
+// allocator is copied, moved and swapped as its propagate_on_container_*
+// traits say (a move assignment between unequal allocators that do not
+// propagate copies the elements into the target's own storage). The choice
+// is made once, at compile time (uses_hook); the members are the same.
+// An empty allocator costs no bytes: sizeof(vector<T>) == sizeof(Vec8_t).
+//
+// Capacity, the vector's own (the free functions and the buffers keep the
+// edition's 1024 * 2^k): a growth by one element or a few doubles the
+// capacity, starting at 16, or takes what it needs when that is more
+// (detail::next_capacity, the one growth policy); reserve(n), copies, assign
+// and the count and range constructors take exactly what they need, as
+// std::vector's do; shrink_to_fit takes the size (an empty vector gives its
+// storage back). So a string of 16 bytes pushed byte by byte costs one
+// allocation (std::vector: five) in the same block of the C library as
+// std::vector's, and from 32 bytes up the capacities are std::vector's. 16 was
+// chosen by perf/small_vectors.cpp (1,000,000 strings of 16 bytes and 200,000
+// of 200, each pushed byte by byte plus a copy, all alive; g++ 12, glibc 2.36):
+// first capacity 8, 16, 24, 32 took 0.84, 0.73, 0.74, 0.79 of std::vector's
+// time at 16 bytes (peak memory 1.00, 1.00, 1.00, 1.14) and 1.07, 1.01, 1.15,
+// 0.98 at 200 bytes (memory 1.00, 1.00, 1.23, 1.00).
 //
 // Failure, as std::vector has it: a growth that cannot allocate throws
-// std::bad_alloc, a size above max_size() std::length_error, at() past the
-// end std::out_of_range, and a growth that throws changes nothing (contents,
-// size and capacity stay; the strong guarantee, for every growing member).
+// std::bad_alloc (an allocator's own exception other than std::bad_alloc
+// ends the program: the growth paths are noexcept), a size above max_size()
+// std::length_error, at() past the end std::out_of_range, and a growth that
+// throws changes nothing (contents, size and capacity stay; the strong
+// guarantee, for every growing member).
 // Built without exceptions (-fno-exceptions), the vector calls the failure
 // handler instead, which must not return: by default it writes one line to
 // standard error and aborts; set_vector_failure_handler installs another (a
@@ -33,12 +61,10 @@
 // way or the other as a whole. The try_ members never throw nor call the
 // handler: false, and nothing changed.
 //
-// Differences from std::vector: capacities are 1024 * 2^k (reserve(n) and
-// the first growth give at least 1024; shrink_to_fit keeps the least such
-// capacity that holds the size); there is no allocator parameter
-// (allocator_type is std::allocator<T> for code that names it, but the
-// storage comes from the vec8 allocator hook); std::erase(v, x) is erase(v, x)
-// by argument-dependent lookup; a moved-from vector is empty.
+// Differences from std::vector: the capacities above (a first growth gives
+// 16, where libstdc++ gives 1, 2, 4, 8 on the way); the allocator's pointer
+// type must be T* (no fancy pointers); std::erase(v, x) is erase(v, x) by
+// argument-dependent lookup; a moved-from vector is empty.
 //
 // Needs C++17 (<vec8/vec8.hpp> stops with a message below).
 #ifndef VEC8_VECTOR_HPP
@@ -51,10 +77,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <type_traits>
+#if __has_include(<memory_resource>)
+#include <memory_resource>
+#endif
 #if defined(__cpp_exceptions) || defined(__EXCEPTIONS)
 #include <new>
 #include <stdexcept>
@@ -105,15 +135,67 @@ inline void report_and_abort(vector_failure failure, const char* member) noexcep
 
 inline std::atomic<vector_failure_handler> failure_handler{&report_and_abort};
 
-// Largest capacity of the sequence 1024 * 2^k whose positions a ptrdiff_t
-// tells apart: the largest size a vector can have.
-constexpr std::size_t largest_capacity() noexcept {
-    std::size_t capacity = 1024;
-    while (capacity <= static_cast<std::size_t>(PTRDIFF_MAX) / 2) {
-        capacity *= 2;
-    }
-    return capacity;
+// The largest size a vector can have: positions a ptrdiff_t tells apart.
+constexpr std::size_t largest_size = static_cast<std::size_t>(PTRDIFF_MAX);
+
+// The capacity a vector without storage takes at its first growth by one or
+// a few elements: within the C library's smallest block (glibc's holds 24
+// bytes), and a power of two, so that later doublings reach the capacities
+// std::vector does. Chosen by measurement: "Capacity" at the top of this
+// header.
+constexpr std::size_t first_capacity = 16;
+
+// The vector's growth policy, in one place: the capacity a vector of
+// capacity `capacity` grows to when it must hold `need` elements (need above
+// the capacity, at most largest_size): twice the capacity (first_capacity for
+// none, largest_size when twice would pass it), or `need` itself when that is
+// more. Requests of an exact size (reserve, copies, assign, the sized
+// constructors) do not come here: they take `need`.
+constexpr std::size_t next_capacity(std::size_t capacity, std::size_t need) noexcept {
+    const std::size_t doubled = capacity == 0                 ? first_capacity
+                                : capacity > largest_size / 2 ? largest_size
+                                                              : capacity * 2;
+    return doubled > need ? doubled : need;
 }
+
+// A vector's record and its allocator: an empty allocator as a base, so that
+// it costs no bytes (the record alone, as with std::allocator), any other as
+// a member.
+template <class A, bool = std::is_empty_v<A> && !std::is_final_v<A>> struct vector_storage : A {
+    Vec8_t rec{nullptr, 0, 0};
+    vector_storage() = default;
+    explicit vector_storage(const A& alloc) noexcept : A(alloc) {}
+    explicit vector_storage(A&& alloc) noexcept : A(std::move(alloc)) {}
+    A& allocator() noexcept { return *this; }
+    const A& allocator() const noexcept { return *this; }
+};
+template <class A> struct vector_storage<A, false> {
+    A alloc{};
+    Vec8_t rec{nullptr, 0, 0};
+    vector_storage() = default;
+    explicit vector_storage(const A& from) noexcept : alloc(from) {}
+    explicit vector_storage(A&& from) noexcept : alloc(std::move(from)) {}
+    A& allocator() noexcept { return alloc; }
+    const A& allocator() const noexcept { return alloc; }
+};
+
+// Puts a record's size back to `size` when it goes out of scope, unless
+// dismissed: the reads of a single-pass range store into the spare capacity
+// before they know whether the whole range fits, and an exception from the
+// range (or a failed growth) must leave the vector as it was.
+struct size_restorer {
+    Vec8_t& rec;
+    std::size_t size;
+    bool armed = true;
+    size_restorer(Vec8_t& of, std::size_t kept) noexcept : rec(of), size(kept) {}
+    size_restorer(const size_restorer&) = delete;
+    size_restorer& operator=(const size_restorer&) = delete;
+    ~size_restorer() {
+        if (armed) {
+            rec.size = size;
+        }
+    }
+};
 
 // Throws the exception of `failure`, or, without exceptions, calls the
 // handler (and aborts should it return).
@@ -150,13 +232,24 @@ inline vector_failure_handler set_vector_failure_handler(vector_failure_handler 
                                                                : &detail::report_and_abort);
 }
 
-template <class T> class vector : public vec8::detail::pointer_range<vector<T>, T> {
-    using range = vec8::detail::pointer_range<vector<T>, T>;
+template <class T, class Allocator = std::allocator<T>>
+class vector : public vec8::detail::pointer_range<vector<T, Allocator>, T> {
+    using range = vec8::detail::pointer_range<vector<T, Allocator>, T>;
     friend range;
+    using traits = std::allocator_traits<Allocator>;
+
+    // With std::allocator the storage comes from the process's allocator
+    // hook, grows by realloc and passes to and from Vec8_t and the buffers;
+    // with any other allocator it comes from that allocator alone.
+    static constexpr bool uses_hook = std::is_same_v<Allocator, std::allocator<T>>;
 
     static_assert(detail::is_byte<T>::value,
                   "vec8::inplace::vector<T> holds bytes: T must be char, signed char, unsigned "
                   "char, std::byte, std::int8_t, std::uint8_t or char8_t");
+    static_assert(std::is_same_v<typename traits::value_type, T>,
+                  "vec8::inplace::vector<T, Allocator>: Allocator::value_type must be T");
+    static_assert(std::is_same_v<typename traits::pointer, T*>,
+                  "vec8::inplace::vector<T, Allocator>: the allocator's pointer must be T*");
 
 public:
     using typename range::const_iterator;
@@ -170,57 +263,127 @@ public:
     using typename range::reverse_iterator;
     using typename range::size_type;
     using typename range::value_type;
-    using allocator_type = std::allocator<T>;
+    using allocator_type = Allocator;
     using range::begin;
     using range::end;
 
     // ---- Construction, assignment, the record ------------------------------
+    // Every constructor has its allocator-extended form; a copy's allocator is
+    // select_on_container_copy_construction's, a move's the moved one's.
 
     // Empty: no storage, capacity 0. Allocates nothing.
-    constexpr vector() noexcept = default;
-    explicit vector(const allocator_type& /*unused*/) noexcept {}
+    vector() noexcept(noexcept(Allocator())) = default;
+    explicit vector(const Allocator& alloc) noexcept : impl_(alloc) {}
 
-    // n elements of 0 (value-initialised), or of `value`.
-    explicit vector(size_type n, const allocator_type& /*unused*/ = allocator_type()) { resize(n); }
-    vector(size_type n, const T& value, const allocator_type& /*unused*/ = allocator_type()) {
-        assign(n, value);
+    // n elements of 0 (value-initialised), or of `value`: capacity n.
+    explicit vector(size_type n, const Allocator& alloc = Allocator()) : impl_(alloc) {
+        reserve_exact(n, "vector");
+        if (n != 0) {
+            std::memset(data(), 0, n);
+        }
+        impl_.rec.size = n;
     }
+    vector(size_type n, const T& value, const Allocator& alloc = Allocator()) : impl_(alloc) {
+        reserve_exact(n, "vector");
+        std::fill_n(data(), n, value);
+        impl_.rec.size = n;
+    }
+    // The elements of [first, last): capacity their count (a single-pass
+    // range: the capacity its growth reached).
     template <class It, detail::if_input_iterator<It> = true>
-    vector(It first, It last, const allocator_type& /*unused*/ = allocator_type()) {
-        append_range(first, last, "vector");
+    vector(It first, It last, const Allocator& alloc = Allocator()) : impl_(alloc) {
+        assign(first, last);
     }
-    vector(std::initializer_list<T> init, const allocator_type& /*unused*/ = allocator_type()) {
-        append_checked(init.begin(), init.size(), "vector");
+    vector(std::initializer_list<T> init, const Allocator& alloc = Allocator()) : impl_(alloc) {
+        assign(init.begin(), init.end());
     }
 
-    // A copy: storage of the least capacity of the sequence that holds it.
-    vector(const vector& other) { append_checked(other.data(), other.size(), "vector"); }
-    vector(vector&& other) noexcept : rec_(other.release()) {}
+    // A copy: capacity the size (none when empty).
+    vector(const vector& other)
+        : impl_(traits::select_on_container_copy_construction(other.allocator())) {
+        assign(other.begin(), other.end());
+    }
+    vector(const vector& other, const Allocator& alloc) : impl_(alloc) {
+        assign(other.begin(), other.end());
+    }
+    // A move takes the storage; the moved-from vector is empty.
+    vector(vector&& other) noexcept : impl_(std::move(other.allocator())) {
+        impl_.rec = other.take_record();
+    }
+    // With an allocator unequal to the moved one's, the elements are copied
+    // into storage of its own and the moved-from vector is left empty.
+    vector(vector&& other, const Allocator& alloc) : impl_(alloc) {
+        if (traits::is_always_equal::value || allocator() == other.allocator()) {
+            impl_.rec = other.take_record();
+        } else {
+            assign(other.begin(), other.end());
+            other.clear();
+        }
+    }
 
     // Takes over the record `adopted` (storage null or from the current
     // allocator, owned by no one else), released by the destructor. A record
     // without storage becomes the empty vector; a size above the capacity is
-    // cut to the capacity.
-    explicit vector(Vec8_t adopted) noexcept : rec_(normalised(adopted)) {}
+    // cut to the capacity. std::allocator only.
+    template <bool hook = uses_hook, std::enable_if_t<hook, bool> = true>
+    explicit vector(Vec8_t adopted) noexcept : impl_(Allocator()) {
+        impl_.rec = normalised(adopted);
+    }
 
-    // Takes over the storage of a buffer, which is left empty.
-    explicit vector(buffer&& from) noexcept : rec_(normalised(from.release())) {}
+    // Takes over the storage of a buffer, which is left empty. std::allocator
+    // only.
+    template <bool hook = uses_hook, std::enable_if_t<hook, bool> = true>
+    explicit vector(buffer&& from) noexcept : impl_(Allocator()) {
+        impl_.rec = normalised(from.release());
+    }
 
-    // Gives the storage to a buffer; the vector is left empty.
-    explicit operator buffer() && noexcept { return buffer(release()); }
+    // Gives the storage to a buffer; the vector is left empty. std::allocator
+    // only.
+    template <bool hook = uses_hook, std::enable_if_t<hook, bool> = true>
+    explicit operator buffer() && noexcept {
+        return buffer(release());
+    }
 
-    ~vector() { vec8_impl_release_storage(rec_.arr, rec_.capacity); }
+    ~vector() { free_storage(); }
 
+    // A copy into a capacity that holds it keeps the storage; into a smaller
+    // one it moves to new storage of capacity the size. An allocator that
+    // propagates on copy assignment comes along (the storage of an unequal
+    // one given back first).
     vector& operator=(const vector& other) {
         if (this != &other) {
+            if constexpr (traits::propagate_on_container_copy_assignment::value) {
+                if (!traits::is_always_equal::value && allocator() != other.allocator()) {
+                    free_storage();
+                    impl_.rec = Vec8_t{nullptr, 0, 0};
+                }
+                allocator() = other.allocator();
+            }
             assign(other.begin(), other.end());
         }
         return *this;
     }
-    vector& operator=(vector&& other) noexcept {
+    // Takes the storage when the allocators allow it (propagating on move
+    // assignment, always equal, or equal); otherwise the elements are copied
+    // into this vector's own storage. The moved-from vector is empty.
+    vector&
+    operator=(vector&& other) noexcept(traits::propagate_on_container_move_assignment::value ||
+                                       traits::is_always_equal::value) {
         if (this != &other) {
-            vector gone(std::move(*this));
-            rec_ = other.release();
+            if constexpr (traits::propagate_on_container_move_assignment::value ||
+                          traits::is_always_equal::value) {
+                free_storage();
+                impl_.rec = other.take_record();
+                if constexpr (traits::propagate_on_container_move_assignment::value) {
+                    allocator() = std::move(other.allocator());
+                }
+            } else if (allocator() == other.allocator()) {
+                free_storage();
+                impl_.rec = other.take_record();
+            } else {
+                assign(other.begin(), other.end());
+                other.clear();
+            }
         }
         return *this;
     }
@@ -229,38 +392,52 @@ public:
         return *this;
     }
 
+    // The assigns keep the capacity when the new elements fit in it (from a
+    // range of any kind); otherwise the elements move to new storage: of
+    // capacity their count, or, from a single-pass range, the capacity its
+    // growth reached.
     void assign(size_type n, const T& value) {
         const T copy = value;
-        reserve_for(n, "assign");
+        if (n > capacity()) {
+            renew(n);
+        }
         std::fill_n(data(), n, copy);
-        rec_.size = n;
+        impl_.rec.size = n;
     }
     template <class It, detail::if_input_iterator<It> = true> void assign(It first, It last) {
         if constexpr (detail::is_forward_iterator<It>) {
             const auto n = static_cast<size_type>(std::distance(first, last));
-            reserve_for(n, "assign");
-            std::copy(first, last, data());
-            rec_.size = n;
-        } else {
-            vector fresh(first, last);
-            swap(fresh);
+            if (n > capacity()) {
+                renew(n);
+            }
+            if constexpr (std::is_pointer_v<It>) {
+                if (n != 0) {
+                    std::memmove(data(), first, n); // a source in the vector too
+                }
+            } else {
+                std::copy(first, last, data());
+            }
+            impl_.rec.size = n;
+        } else if (!assign_input(first, last)) {
+            grow_failed(size(), 1, "assign");
         }
     }
     void assign(std::initializer_list<T> init) { assign(init.begin(), init.end()); }
 
-    // Nominal: the storage comes from the vec8 allocator hook.
-    [[nodiscard]] allocator_type get_allocator() const noexcept { return allocator_type(); }
+    [[nodiscard]] allocator_type get_allocator() const noexcept { return allocator(); }
 
     // Hands the record to the caller, who owns it from then on (destroy it
-    // with vec8::destroy); the vector is left empty.
+    // with vec8::destroy); the vector is left empty. The free functions and
+    // the buffers grow it by their rule (doubling the capacity it has).
+    // std::allocator only.
+    template <bool hook = uses_hook, std::enable_if_t<hook, bool> = true>
     [[nodiscard]] Vec8_t release() noexcept {
-        const Vec8_t out = rec_;
-        rec_ = Vec8_t{nullptr, 0, 0};
-        return out;
+        return take_record();
     }
 
-    // The owned record, read-only, for the free functions.
-    [[nodiscard]] const Vec8_t& record() const noexcept { return rec_; }
+    // The owned record, read-only, for the free functions (which may read
+    // it whatever the allocator, and grow it only with std::allocator).
+    [[nodiscard]] const Vec8_t& record() const noexcept { return impl_.rec; }
 
     // ---- Element access ------------------------------------------------------
 
@@ -282,43 +459,47 @@ public:
     [[nodiscard]] const_reference front() const noexcept { return data()[0]; }
     [[nodiscard]] reference back() noexcept { return data()[size() - 1]; }
     [[nodiscard]] const_reference back() const noexcept { return data()[size() - 1]; }
-    [[nodiscard]] T* data() noexcept { return reinterpret_cast<T*>(rec_.arr); }
-    [[nodiscard]] const T* data() const noexcept { return reinterpret_cast<const T*>(rec_.arr); }
+    [[nodiscard]] T* data() noexcept { return reinterpret_cast<T*>(impl_.rec.arr); }
+    [[nodiscard]] const T* data() const noexcept {
+        return reinterpret_cast<const T*>(impl_.rec.arr);
+    }
 
     // ---- Iterators: begin, end, cbegin, cend, rbegin, rend, crbegin, crend
     // (pointers), from pointer_range.
 
     // ---- Capacity ------------------------------------------------------------
 
-    [[nodiscard]] bool empty() const noexcept { return rec_.size == 0; }
-    [[nodiscard]] size_type size() const noexcept { return rec_.size; }
-    [[nodiscard]] static constexpr size_type max_size() noexcept {
-        return detail::largest_capacity();
-    }
-    [[nodiscard]] size_type capacity() const noexcept { return rec_.capacity; }
+    [[nodiscard]] bool empty() const noexcept { return impl_.rec.size == 0; }
+    [[nodiscard]] size_type size() const noexcept { return impl_.rec.size; }
+    [[nodiscard]] static constexpr size_type max_size() noexcept { return detail::largest_size; }
+    [[nodiscard]] size_type capacity() const noexcept { return impl_.rec.capacity; }
 
-    // At least n: the least capacity of the sequence that holds n.
-    void reserve(size_type n) {
-        if (n > capacity()) {
-            reserve_for(n, "reserve");
-        }
-    }
+    // A capacity below n becomes exactly n.
+    void reserve(size_type n) { reserve_exact(n, "reserve"); }
     [[nodiscard]] bool try_reserve(size_type n) noexcept {
-        return n <= capacity() ||
-               (n <= max_size() &&
-                take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n)));
+        return n <= capacity() || (n <= max_size() && try_set_capacity(n));
     }
 
-    // The least capacity of the sequence that holds the size; a request: if
-    // the reallocation fails, nothing changes.
+    // Capacity the size (no storage when empty); a request: if the
+    // reallocation fails, nothing changes.
     void shrink_to_fit() noexcept {
-        (void)take(vec8_impl_inplace_shrink(vec8_impl_copy_record(&rec_)));
+        if (size() == capacity()) {
+            return;
+        }
+        if (empty()) {
+            free_storage();
+            impl_.rec = Vec8_t{nullptr, 0, 0};
+            return;
+        }
+        (void)try_set_capacity(size());
     }
 
     // ---- Modifiers -----------------------------------------------------------
+    // Each is inline while the elements fit in the capacity; a growth goes
+    // through vec8_impl_inplace_set_capacity, to next_capacity's capacity.
 
     // Size 0, the storage kept. O(1).
-    void clear() noexcept { rec_.size = 0; }
+    void clear() noexcept { impl_.rec.size = 0; }
 
     void push_back(const T& value) {
         if (!try_push_back(value)) {
@@ -326,45 +507,69 @@ public:
         }
     }
     [[nodiscard]] bool try_push_back(const T& value) noexcept {
-        return vec8::detail::owned_push(rec_, value, vec8_impl_inplace_grow_for_one);
+        if constexpr (uses_hook) {
+            return vec8::detail::owned_push(impl_.rec, value, &grow_for_one);
+        } else {
+            // As owned_push, the slow path given the record and a copy of the
+            // allocator by value, so that the record stays in registers.
+            Vec8_t cur = impl_.rec;
+            if (cur.size >= cur.capacity) {
+                const vec8_impl_outcome grown = reallocated(
+                    cur,
+                    cur.size >= max_size() ? 0 : detail::next_capacity(cur.capacity, cur.size + 1),
+                    allocator());
+                cur = grown.vec;
+                if (grown.done == 0) {
+                    return false;
+                }
+            }
+            reinterpret_cast<T*>(cur.arr)[cur.size] = value;
+            ++cur.size;
+            impl_.rec = cur;
+            return true;
+        }
     }
     template <class... Args> reference emplace_back(Args&&... args) {
         push_back(T(std::forward<Args>(args)...));
         return back();
     }
-    void pop_back() noexcept { --rec_.size; }
+    void pop_back() noexcept { --impl_.rec.size; }
 
     // n elements: new ones 0 (or `value`); a smaller n drops the tail.
     void resize(size_type n) {
-        if (!try_resize(n)) {
-            grow_failed_to(n, "resize");
+        if (n > capacity()) {
+            grow_to(n, "resize");
         }
+        if (n > size()) {
+            std::memset(data() + size(), 0, n - size());
+        }
+        impl_.rec.size = n;
     }
     void resize(size_type n, const T& value) {
-        if (n <= size()) {
-            rec_.size = n;
-            return;
-        }
         const T copy = value;
-        const size_type old = size();
-        reserve_for(n, "resize");
-        std::fill_n(data() + old, n - old, copy);
-        rec_.size = n;
+        if (n > capacity()) {
+            grow_to(n, "resize");
+        }
+        if (n > size()) {
+            std::fill_n(data() + size(), n - size(), copy);
+        }
+        impl_.rec.size = n;
     }
     [[nodiscard]] bool try_resize(size_type n) noexcept {
-        const size_type old = size();
-        if (n > old) {
-            if (n > max_size() ||
-                !take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n))) {
-                return false;
-            }
-            std::memset(data() + old, 0, n - old);
+        if (n > capacity() && !try_grow_to(n)) {
+            return false;
         }
-        rec_.size = n;
+        if (n > size()) {
+            std::memset(data() + size(), 0, n - size());
+        }
+        impl_.rec.size = n;
         return true;
     }
 
-    iterator insert(const_iterator pos, const T& value) { return insert(pos, &value, &value + 1); }
+    iterator insert(const_iterator pos, const T& value) {
+        const T copy = value; // `value` may be an element that the insert moves
+        return insert(pos, &copy, &copy + 1);
+    }
     iterator insert(const_iterator pos, size_type n, const T& value) {
         const T copy = value;
         const size_type at = index(pos);
@@ -386,10 +591,12 @@ public:
             open_gap(at, n, "insert");
             std::copy(first, last, data() + at);
         } else {
-            const vector read(first, last);
-            if (!try_insert_bytes(at, read.data(), read.size())) {
-                grow_failed(size(), read.size(), "insert");
+            // Read once, onto the end, then turned into place.
+            const size_type old = size();
+            if (!append_input(first, last)) {
+                grow_failed(size(), 1, "insert");
             }
+            std::rotate(data() + at, data() + old, data() + size());
         }
         return data() + at;
     }
@@ -403,7 +610,8 @@ public:
 
     // The non-throwing insertions (vec8_inplace_try_insert).
     [[nodiscard]] bool try_insert(const_iterator pos, const T& value) noexcept {
-        return try_insert_bytes(index(pos), &value, 1);
+        const T copy = value;
+        return try_insert_bytes(index(pos), &copy, 1);
     }
     [[nodiscard]] bool try_insert(const_iterator pos, const T* first, size_type n) noexcept {
         return try_insert_bytes(index(pos), first, n);
@@ -412,22 +620,7 @@ public:
     // Appends [first, last), or the n elements at `first` (which may lie in
     // the vector), without throwing.
     [[nodiscard]] bool try_append(const T* first, size_type n) noexcept {
-        if (n == 0) {
-            return true;
-        }
-        if (n > max_size() - size()) {
-            return false;
-        }
-        if (rec_.arr == nullptr) {
-            // First storage, every byte of it written here: not cleared.
-            if (!take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n))) {
-                return false;
-            }
-            std::memmove(data(), first, n);
-            rec_.size = n;
-            return true;
-        }
-        return take(vec8_impl_inplace_append(vec8_impl_copy_record(&rec_), first, n));
+        return try_insert_bytes(size(), first, n);
     }
     template <class It, detail::if_input_iterator<It> = true>
     [[nodiscard]] bool try_append(It first, It last) noexcept {
@@ -436,23 +629,14 @@ public:
             return try_append(first, static_cast<size_type>(last - first));
         } else if constexpr (detail::is_forward_iterator<It>) {
             const auto n = static_cast<size_type>(std::distance(first, last));
-            if (n > max_size() - size() ||
-                !take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), size() + n))) {
+            if (n > capacity() - size() && (n > max_size() - size() || !try_grow_to(size() + n))) {
                 return false;
             }
             std::copy(first, last, end());
-            rec_.size += n;
+            impl_.rec.size += n;
             return true;
         } else {
-            // One pass only: read into a vector of its own, then append, so
-            // that a failure leaves this one as it was.
-            vector read;
-            for (; first != last; ++first) {
-                if (!read.try_push_back(*first)) {
-                    return false;
-                }
-            }
-            return try_append(read.data(), read.size());
+            return append_input(first, last);
         }
     }
 
@@ -462,19 +646,27 @@ public:
         const size_type gone = static_cast<size_type>(last - first);
         if (gone != 0) {
             std::memmove(data() + at, data() + at + gone, size() - at - gone);
-            rec_.size -= gone;
+            impl_.rec.size -= gone;
         }
         return data() + at;
     }
 
-    void swap(vector& other) noexcept { std::swap(rec_, other.rec_); }
+    // The allocators too when they propagate on swap (otherwise they must be
+    // equal, as for std::vector).
+    void swap(vector& other) noexcept {
+        if constexpr (traits::propagate_on_container_swap::value) {
+            using std::swap;
+            swap(allocator(), other.allocator());
+        }
+        swap_records(other);
+    }
     friend void swap(vector& a, vector& b) noexcept { a.swap(b); }
 
     // ---- Output --------------------------------------------------------------
 
     // vec8_write_fd. Never throws.
     std::ptrdiff_t write_fd(int fd) const noexcept {
-        const Vec8_t cur = rec_;
+        const Vec8_t cur = impl_.rec;
         return vec8::write_fd(&cur, fd);
     }
 
@@ -533,6 +725,12 @@ private:
         return static_cast<size_type>(pos - data());
     }
 
+    // True when `p` points into the storage (compared as std::less does: the
+    // pointers need not name one array).
+    bool inside(const T* p) const noexcept {
+        return !std::less<const T*>()(p, data()) && std::less<const T*>()(p, data() + capacity());
+    }
+
     // The record as the vector keeps it: no storage means size and capacity
     // 0, and the size is never above the capacity.
     static constexpr Vec8_t normalised(Vec8_t rec) noexcept {
@@ -546,8 +744,125 @@ private:
     }
 
     bool take(const vec8_impl_outcome& out) noexcept {
-        rec_ = vec8_impl_copy_record(&out.vec);
+        impl_.rec = vec8_impl_copy_record(&out.vec);
         return out.done != 0;
+    }
+
+    Allocator& allocator() noexcept {
+        return impl_.allocator();
+    }
+    const Allocator& allocator() const noexcept {
+        return impl_.allocator();
+    }
+
+    Vec8_t take_record() noexcept {
+        const Vec8_t out = impl_.rec;
+        impl_.rec = Vec8_t{nullptr, 0, 0};
+        return out;
+    }
+    void swap_records(vector& other) noexcept {
+        std::swap(impl_.rec, other.impl_.rec);
+    }
+
+    // Gives the storage back (the record is left as it is).
+    void free_storage() noexcept {
+        if (impl_.rec.arr == nullptr) {
+            return;
+        }
+        if constexpr (uses_hook) {
+            vec8_impl_release_storage(impl_.rec.arr, impl_.rec.capacity);
+        } else {
+            traits::deallocate(allocator(), data(), impl_.rec.capacity);
+        }
+    }
+
+    // Storage of exactly n elements (n above the capacity) for elements the
+    // caller writes next, in place of the old, whose elements are not kept:
+    // a vector without storage obtains it directly, one with storage from
+    // a new block, the old released only after that succeeded. Throws
+    // (nothing changed) when it cannot be had.
+    void renew(size_type n) {
+        if (impl_.rec.arr == nullptr) {
+            reserve_exact(n, "assign");
+            return;
+        }
+        vector fresh(allocator());
+        fresh.reserve_exact(n, "assign");
+        swap_records(fresh);
+    }
+
+    // The record `vec` with storage of exactly `capacity` (at least its size,
+    // not 0) elements, from `alloc`: a new block, the elements copied, the
+    // old block given back; vec8_impl_inplace_set_capacity's contract. Takes
+    // the allocator by value (a copy, equal to it) so that no address of the
+    // vector goes out.
+    static vec8_impl_outcome reallocated(Vec8_t vec, size_type capacity, Allocator alloc) noexcept {
+        if (capacity < vec.size || capacity == 0) {
+            return vec8_impl_outcome{vec, 0};
+        }
+        if (capacity == vec.capacity && vec.arr != nullptr) {
+            return vec8_impl_outcome{vec, 1};
+        }
+        T* block = nullptr;
+#ifdef VEC8_VECTOR_THROWS
+        try {
+            block = traits::allocate(alloc, capacity);
+        } catch (const std::bad_alloc&) {
+            return vec8_impl_outcome{vec, 0};
+        }
+#else
+        block = traits::allocate(alloc, capacity);
+#endif
+        if (block == nullptr) {
+            return vec8_impl_outcome{vec, 0};
+        }
+        if (vec.size != 0) {
+            std::memcpy(block, vec.arr, vec.size);
+        }
+        if (vec.arr != nullptr) {
+            traits::deallocate(alloc, reinterpret_cast<T*>(vec.arr), vec.capacity);
+        }
+        return vec8_impl_outcome{Vec8_t{reinterpret_cast<std::int8_t*>(block), vec.size, capacity},
+                                 1};
+    }
+
+    // Storage of exactly `capacity` (at least the size) elements: false, and
+    // nothing changed, when it cannot be allocated.
+    bool try_set_capacity(size_type capacity) noexcept {
+        if constexpr (uses_hook) {
+            if (impl_.rec.arr == nullptr && capacity != 0) {
+                // A first block straight from the hook (as vec8_impl_inplace_set_capacity
+                // would obtain it): for a small vector the layers between are
+                // most of what a copy costs.
+                const vec8_allocator& hook = *vec8_get_allocator();
+                void* const block = hook.allocate(capacity, hook.context);
+                if (block == nullptr) {
+                    return false;
+                }
+                impl_.rec = Vec8_t{static_cast<std::int8_t*>(block), impl_.rec.size, capacity};
+                return true;
+            }
+            return take(
+                vec8_impl_inplace_set_capacity(vec8_impl_copy_record(&impl_.rec), capacity));
+        } else {
+            return take(reallocated(impl_.rec, capacity, allocator()));
+        }
+    }
+
+    // Room for `need` elements (need above the capacity) by the growth
+    // policy; false, nothing changed, when it cannot be had.
+    bool try_grow_to(size_type need) noexcept {
+        return need <= max_size() && try_set_capacity(detail::next_capacity(capacity(), need));
+    }
+
+    // push_back's slow path, by value so that the loop's record stays in
+    // registers (vec8_impl_owner_room).
+    static vec8_impl_outcome grow_for_one(Vec8_t vec) noexcept {
+        if (vec.size >= max_size()) {
+            return vec8_impl_outcome{vec, 0};
+        }
+        return vec8_impl_inplace_set_capacity(vec,
+                                              detail::next_capacity(vec.capacity, vec.size + 1));
     }
 
     // A growth by n elements failed: above max_size() a length error, else
@@ -564,72 +879,182 @@ private:
                      member);
     }
 
-    // Capacity for n elements, or the failure (nothing changed).
-    void reserve_for(size_type n, const char* member) {
-        if (n > capacity() &&
-            (n > max_size() || !take(vec8_impl_inplace_grow_to(vec8_impl_copy_record(&rec_), n)))) {
+    // Capacity for n elements, or the failure (nothing changed): exactly n,
+    // or by the growth policy.
+    void reserve_exact(size_type n, const char* member) {
+        if (n > capacity() && (n > max_size() || !try_set_capacity(n))) {
             grow_failed_to(n, member);
         }
     }
-
-    void append_checked(const T* first, size_type n, const char* member) {
-        if (!try_append(first, n)) {
-            grow_failed(size(), n, member);
-        }
-    }
-    template <class It> void append_range(It first, It last, const char* member) {
-        if (!try_append(first, last)) {
-            grow_failed(size(), 1, member);
+    void grow_to(size_type n, const char* member) {
+        if (!try_grow_to(n)) {
+            grow_failed_to(n, member);
         }
     }
 
     // n more elements at position `at`, whose values the caller writes: the
     // tail moves up. Throws (nothing changed) when the growth fails.
     void open_gap(size_type at, size_type n, const char* member) {
-        if (n == 0) {
-            return;
+        if (n > capacity() - size()) {
+            if (n > max_size() - size()) {
+                grow_failed(size(), n, member);
+            }
+            grow_to(size() + n, member);
         }
-        if (n > max_size() - size()) {
-            grow_failed(size(), n, member);
+        if (n != 0) {
+            std::memmove(data() + at + n, data() + at, size() - at);
+            impl_.rec.size += n;
         }
-        reserve_for(size() + n, member);
-        std::memmove(data() + at + n, data() + at, size() - at);
-        rec_.size += n;
     }
 
-    // The edition's insert, which takes a source inside the vector too.
+    // Puts the n elements at `first` before position `at`: inline when they
+    // fit in the capacity and come from elsewhere (or go at the end).
     bool try_insert_bytes(size_type at, const T* first, size_type n) noexcept {
-        if (n == 0) {
+        if (n <= capacity() - size() && (at == size() || !inside(first))) {
+            if (n != 0) {
+                T* const gap = data() + at;
+                std::memmove(gap + n, gap, size() - at);
+                std::memmove(gap, first, n); // at the end, a source in the vector
+                impl_.rec.size += n;
+            }
             return true;
         }
+        return insert_grown(at, first, n);
+    }
+
+    // try_insert_bytes when the vector must grow, or the source lies in the
+    // storage: the growth first (which may move that source with the
+    // storage), then the elements, which as part of the storage are appended
+    // and then turned into place (the tail's move would change them).
+    bool insert_grown(size_type at, const T* first, size_type n) noexcept {
         if (n > max_size() - size()) {
             return false;
         }
-        if (at == size()) {
-            return try_append(first, n); // at the end: an append, as cheap
+        const bool own = inside(first);
+        const auto offset = own ? static_cast<size_type>(first - data()) : 0;
+        if (n > capacity() - size() && !try_grow_to(size() + n)) {
+            return false;
         }
-        return take(vec8_impl_inplace_insert(vec8_impl_copy_record(&rec_), at, first, n));
+        T* const base = data();
+        if (own) {
+            std::memmove(base + size(), base + offset, n);
+            std::rotate(base + at, base + size(), base + size() + n);
+        } else {
+            std::memmove(base + at + n, base + at, size() - at);
+            std::memmove(base + at, first, n);
+        }
+        impl_.rec.size += n;
+        return true;
     }
 
-    Vec8_t rec_{nullptr, 0, 0};
+    // Appends what a single-pass range holds, each element read once: into
+    // the spare capacity while it lasts, then into new storage that replaces
+    // this one's only once the range has been read to its end. false (or an
+    // exception from the range): nothing changed.
+    template <class It> bool append_input(It first, It last) {
+        detail::size_restorer restore(impl_.rec, size());
+        for (; first != last && size() < capacity(); ++first) {
+            data()[impl_.rec.size++] = *first;
+        }
+        if (first != last) {
+            vector grown(allocator());
+            if (size() >= max_size() ||
+                !grown.try_set_capacity(detail::next_capacity(capacity(), size() + 1))) {
+                return false;
+            }
+            if (!empty()) {
+                std::memcpy(grown.data(), data(), size());
+            }
+            grown.impl_.rec.size = size();
+            for (; first != last; ++first) {
+                if (!grown.try_push_back(*first)) {
+                    return false;
+                }
+            }
+            restore.armed = false;
+            swap_records(grown);
+        }
+        restore.armed = false;
+        return true;
+    }
+
+    // Replaces the elements with what a single-pass range holds, keeping the
+    // capacity when they fit: read into the spare capacity first and then
+    // into a vector of its own, the old elements stay until the range has
+    // been read to its end. false (or an exception from the range): nothing
+    // changed.
+    template <class It> bool assign_input(It first, It last) {
+        const size_type old = size();
+        detail::size_restorer restore(impl_.rec, old);
+        for (; first != last && size() < capacity(); ++first) {
+            data()[impl_.rec.size++] = *first;
+        }
+        if (first == last) {
+            const size_type n = size() - old;
+            if (n != 0) {
+                std::memmove(data(), data() + old, n);
+            }
+            restore.armed = false;
+            impl_.rec.size = n;
+            return true;
+        }
+        // The storage of its own starts at this one's capacity, in which the
+        // elements may still fit, unless they are known not to.
+        const size_type read = size() - old;
+        vector rest(allocator());
+        if (!rest.try_set_capacity(
+                read < capacity() ? capacity() : detail::next_capacity(capacity(), read + 1))) {
+            return false;
+        }
+        if (read != 0) {
+            std::memcpy(rest.data(), data() + old, read);
+        }
+        rest.impl_.rec.size = read;
+        for (; first != last; ++first) {
+            if (!rest.try_push_back(*first)) {
+                return false;
+            }
+        }
+        restore.armed = false;
+        if (rest.size() <= capacity()) {
+            std::memcpy(data(), rest.data(), rest.size());
+            impl_.rec.size = rest.size();
+        } else {
+            swap_records(rest);
+        }
+        return true;
+    }
+
+    detail::vector_storage<Allocator> impl_;
 };
 
 // C++20's std::erase and std::erase_if for the vector: the number of
 // elements removed.
-template <class T, class U> typename vector<T>::size_type erase(vector<T>& v, const U& value) {
+template <class T, class A, class U>
+typename vector<T, A>::size_type erase(vector<T, A>& v, const U& value) {
     const auto kept = std::remove(v.begin(), v.end(), value);
-    const auto gone = static_cast<typename vector<T>::size_type>(v.end() - kept);
+    const auto gone = static_cast<typename vector<T, A>::size_type>(v.end() - kept);
     v.erase(kept, v.end());
     return gone;
 }
-template <class T, class Pred> typename vector<T>::size_type erase_if(vector<T>& v, Pred pred) {
+template <class T, class A, class Pred>
+typename vector<T, A>::size_type erase_if(vector<T, A>& v, Pred pred) {
     const auto kept = std::remove_if(v.begin(), v.end(), pred);
-    const auto gone = static_cast<typename vector<T>::size_type>(v.end() - kept);
+    const auto gone = static_cast<typename vector<T, A>::size_type>(v.end() - kept);
     v.erase(kept, v.end());
     return gone;
 }
 
 } // namespace vec8::inplace
+
+#ifdef __cpp_lib_memory_resource
+namespace vec8::pmr {
+
+// The vector on a std::pmr::memory_resource, as std::pmr::vector is.
+template <class T> using vector = vec8::inplace::vector<T, std::pmr::polymorphic_allocator<T>>;
+
+} // namespace vec8::pmr
+#endif
 
 #undef VEC8_VECTOR_THROWS
 

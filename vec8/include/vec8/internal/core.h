@@ -48,9 +48,13 @@ VEC8_API vec8_impl_outcome vec8_impl_copying_append(Vec8_t vec, const void* byte
 VEC8_API vec8_impl_outcome vec8_impl_inplace_reserve(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
 VEC8_API vec8_impl_outcome vec8_impl_copying_reserve(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
 VEC8_API vec8_impl_outcome vec8_impl_inplace_resize(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
-// reserved(vec, n, 0) for an owner that writes every byte it then counts (the
-// C++ vector): a record without storage obtains storage that is not cleared.
-VEC8_API vec8_impl_outcome vec8_impl_inplace_grow_to(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
+// The drop-in vector's growth and shrink: storage of exactly `capacity` bytes
+// (at least the size, and not 0), the elements kept, the bytes past them as
+// the allocator gives them; a record without storage obtains a new block. The
+// vector chooses the capacity (vec8::inplace::detail::next_capacity); done 0
+// (nothing changed) when the allocation fails or `capacity` is below the size.
+VEC8_API vec8_impl_outcome vec8_impl_inplace_set_capacity(Vec8_t vec,
+                                                          size_t capacity) VEC8_NOEXCEPT;
 VEC8_API vec8_impl_outcome vec8_impl_inplace_insert(Vec8_t vec, size_t index, const void* bytes,
                                                     size_t n) VEC8_NOEXCEPT;
 VEC8_API vec8_impl_outcome vec8_impl_inplace_shrink(Vec8_t vec) VEC8_NOEXCEPT;
