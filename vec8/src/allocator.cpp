@@ -105,7 +105,8 @@ const vec8_allocator* vec8_get_allocator(void) noexcept {
 }
 
 // The calling thread's allocator's release, called here rather than through
-// release_block in another file: a small vector's copy is mostly its allocation and release.
+// release_block in another file: a small vector's copy is mostly its
+// allocation and release.
 void vec8_impl_release_storage(std::int8_t* arr, std::size_t capacity) noexcept {
     if (arr != nullptr) {
         const vec8_allocator& with = *vec8_get_allocator();
