@@ -10,7 +10,8 @@ namespace vec8::storage {
 
 // Asks the kernel to back a large block (4 MiB to 1 GiB) with transparent huge
 // pages, which cuts the page faults of filling it by a factor of 512; the C
-// library's allocator (allocator.cpp) advises every block it hands out. The
+// library's allocator (allocator.cpp) advises the blocks the process's policy
+// picks (huge_page_policy.hpp). The
 // whole pages the block touches are advised, so that a block the allocator
 // mapped on its own stays one mapping, which realloc can grow by remapping.
 // Small blocks are left alone, and so are blocks above 1 GiB, which mostly

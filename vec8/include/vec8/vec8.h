@@ -10,6 +10,8 @@
  *   Vec8_t                       the vector record: storage, size, capacity
  *   vec8_allocator               where the storage comes from (one per process):
  *                                vec8_set_allocator, vec8_save_allocator
+ *   vec8_set_huge_pages          when the default allocator asks for huge pages
+ *                                (VEC8_HUGE_PAGES=on|off|auto; vec8_get_huge_pages)
  *   In place (capacity 1024, 2048, ...; the caller's storage is reallocated):
  *   vec8_inplace_create          new vector: 1024 zero-filled bytes, size 0
  *   vec8_inplace_add_back        append one byte
@@ -235,6 +237,42 @@ VEC8_API const vec8_allocator* vec8_get_allocator(void) VEC8_NOEXCEPT;
 //     ...
 //     vec8_set_allocator(&saved); /* the one before, the default included */
 VEC8_API void vec8_save_allocator(vec8_allocator* saved) VEC8_NOEXCEPT;
+
+// When the default allocator advises a block of 4 MiB to 1 GiB to use
+// transparent huge pages (on Linux with them set to `madvise` or `always`).
+// Where a virtual machine's host takes back the memory a guest leaves free,
+// huge pages fault in ten times faster than small ones on huge pages the
+// process released a moment ago, and five times slower otherwise, which is
+// what the first advised block of every process meets.
+//   VEC8_HUGE_PAGES_AUTO  (the default) a block is advised once the process has
+//                         released large blocks of at least four times the
+//                         bytes the block adds (a growth by realloc: the bytes
+//                         it grows by), each within two seconds of the one
+//                         before: a program that rebuilds large buffers
+//                         again and again, never the first large block.
+//   VEC8_HUGE_PAGES_ON    every such block is advised.
+//   VEC8_HUGE_PAGES_OFF   no block is advised.
+// Chosen by measurement (docs/perf.md, "The huge-page policy"): under ON the
+// first large block of a process took up to 5 times std::vector's time; under
+// AUTO and OFF it takes what std::vector takes. Only which pages back a block
+// changes, never a byte, size or capacity; an allocator set with
+// vec8_set_allocator gives no advice.
+typedef enum vec8_huge_pages {
+    VEC8_HUGE_PAGES_AUTO = 0,
+    VEC8_HUGE_PAGES_ON = 1,
+    VEC8_HUGE_PAGES_OFF = 2
+} vec8_huge_pages;
+
+// Makes `policy` the process's huge-page policy and returns the one before; a
+// value not listed above changes nothing. Until it is called, the policy is
+// read once, at the first large block or the first call here, from the
+// environment variable VEC8_HUGE_PAGES: "on", "off" or "auto" (unset or any
+// other value: auto). Blocks already handed out keep the advice they had.
+VEC8_API vec8_huge_pages vec8_set_huge_pages(vec8_huge_pages policy) VEC8_NOEXCEPT;
+
+// The process's huge-page policy (read from the environment as above when
+// vec8_set_huge_pages has not been called).
+VEC8_API vec8_huge_pages vec8_get_huge_pages(void) VEC8_NOEXCEPT;
 
 // ---- Internals --------------------------------------------------------------
 // The out-of-line parts of the inline functions below and the helpers they
