@@ -111,7 +111,12 @@ TEST_F(HugePages, AutoAdvisesOnceFourTimesTheBlockWasReleased) {
     EXPECT_TRUE(advised(quarter));
     EXPECT_FALSE(advised(half));
     EXPECT_TRUE(advised(grown));
-    c.release(quarter, gib / 4, c.context);
+    // A growth that adds more loses the advice its block had: the kernel
+    // would carry it along.
+    quarter = c.reallocate(quarter, gib / 4, gib, c.context);
+    ASSERT_NE(quarter, nullptr);
+    EXPECT_FALSE(advised(quarter));
+    c.release(quarter, gib, c.context);
     c.release(half, gib / 2, c.context);
     c.release(grown, gib / 2, c.context);
 }

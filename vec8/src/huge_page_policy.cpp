@@ -100,9 +100,16 @@ void advise(void* block, std::size_t block_bytes, std::size_t added) noexcept {
         return;
     }
     const int current = policy();
-    if (current == VEC8_HUGE_PAGES_ON ||
-        (current == VEC8_HUGE_PAGES_AUTO && added <= reused_at(now_ns()) / reuse_factor)) {
+    if (current == VEC8_HUGE_PAGES_ON) {
         advise_huge_pages(block, block_bytes);
+    } else if (current == VEC8_HUGE_PAGES_AUTO) {
+        // Declined, the block is told so: the kernel carries advice along when
+        // realloc remaps a block it gave earlier, and keeps it on heap memory.
+        if (added <= reused_at(now_ns()) / reuse_factor) {
+            advise_huge_pages(block, block_bytes);
+        } else {
+            advise_small_pages(block, block_bytes);
+        }
     }
 }
 

@@ -19,6 +19,13 @@ namespace vec8::storage {
 // than small ones. Best effort: failure is harmless and ignored.
 void advise_huge_pages(void* block, std::size_t bytes) noexcept;
 
+// Asks the kernel to back the rest of a large block (4 MiB and more) with
+// small pages, the same whole pages as above: a block that realloc grew from
+// an advised one, or that reuses advised heap memory, keeps the advice
+// otherwise, and the policy declined it (huge_page_policy.hpp). Pages already
+// huge stay so. Best effort, like the advice.
+void advise_small_pages(void* block, std::size_t bytes) noexcept;
+
 } // namespace vec8::storage
 
 #endif // VEC8_SRC_HUGE_PAGES_HPP
