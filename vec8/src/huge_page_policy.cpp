@@ -31,13 +31,15 @@ namespace {
 constexpr std::size_t large_block = std::size_t{4} << 20;
 
 // A block is advised once the process has released large blocks of this many
-// times the bytes it adds, each within reuse_gap_ns of the one before: four
-// rebuilds pay for the first advised one and the ones after it gain.
+// times the bytes it adds: four rebuilds pay for the first advised one and
+// the ones after it gain.
 constexpr std::size_t reuse_factor = 4;
 
-// Released memory stays with the guest for about two seconds before the host
-// is told of it; a release later than that starts the count again.
-constexpr std::int64_t reuse_gap_ns = 2'000'000'000;
+// A block is advised only while the process released at least the bytes it
+// adds just before, each release within this long of the one before it:
+// released memory stays with the guest for about two seconds before the host
+// is told of it, and huge pages of memory the host took back are slow.
+constexpr std::int64_t fresh_for_ns = 2'000'000'000;
 
 constexpr int unread = -1;
 
@@ -45,7 +47,8 @@ constexpr int unread = -1;
 // constructors, so that a C program needs no C++ runtime. Threads may race on
 // the count of releases: it only steers a hint.
 constinit std::atomic<int> setting{unread};
-constinit std::atomic<std::size_t> released_bytes{0};
+constinit std::atomic<std::size_t> released_bytes{0}; // in all
+constinit std::atomic<std::size_t> fresh_bytes{0};    // in the current run of releases
 constinit std::atomic<std::int64_t> released_at_ns{0};
 
 int from_environment() noexcept {
@@ -77,7 +80,7 @@ int policy() noexcept {
 std::int64_t now_ns() noexcept {
     timespec now{};
     // The coarse clock is read from memory without a system call; its few
-    // milliseconds of resolution are nothing against the gap.
+    // milliseconds of resolution are nothing against two seconds.
     if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) {
         return 0;
     }
@@ -85,12 +88,19 @@ std::int64_t now_ns() noexcept {
 }
 
 // The bytes of the large blocks released in the current run of releases, as
-// of `now`: 0 when the last was released more than reuse_gap_ns before.
-std::size_t reused_at(std::int64_t now) noexcept {
-    if (now - released_at_ns.load(std::memory_order_relaxed) > reuse_gap_ns) {
+// of `now`: 0 when the last of them was released more than fresh_for_ns ago.
+std::size_t fresh_at(std::int64_t now) noexcept {
+    if (now - released_at_ns.load(std::memory_order_relaxed) > fresh_for_ns) {
         return 0;
     }
-    return released_bytes.load(std::memory_order_relaxed);
+    return fresh_bytes.load(std::memory_order_relaxed);
+}
+
+// Whether a block that adds `added` bytes is to be advised under the
+// automatic policy.
+bool reused(std::size_t added) noexcept {
+    return added <= released_bytes.load(std::memory_order_relaxed) / reuse_factor &&
+           added <= fresh_at(now_ns());
 }
 
 // Advises `block` (of `block_bytes`, which adds `added` bytes to what the
@@ -105,7 +115,7 @@ void advise(void* block, std::size_t block_bytes, std::size_t added) noexcept {
     } else if (current == VEC8_HUGE_PAGES_AUTO) {
         // Declined, the block is told so: the kernel carries advice along when
         // realloc remaps a block it gave earlier, and keeps it on heap memory.
-        if (added <= reused_at(now_ns()) / reuse_factor) {
+        if (reused(added)) {
             advise_huge_pages(block, block_bytes);
         } else {
             advise_small_pages(block, block_bytes);
@@ -134,10 +144,12 @@ void note_released(std::size_t bytes) noexcept {
     if (bytes < large_block) {
         return;
     }
+    const auto add = [bytes](std::atomic<std::size_t>& to, std::size_t before) noexcept {
+        to.store(before + bytes < before ? SIZE_MAX : before + bytes, std::memory_order_relaxed);
+    };
     const std::int64_t now = now_ns();
-    const std::size_t before = reused_at(now);
-    released_bytes.store(before + bytes < before ? SIZE_MAX : before + bytes,
-                         std::memory_order_relaxed);
+    add(fresh_bytes, fresh_at(now));
+    add(released_bytes, released_bytes.load(std::memory_order_relaxed));
     released_at_ns.store(now, std::memory_order_relaxed);
 }
 

@@ -245,18 +245,23 @@ VEC8_API void vec8_save_allocator(vec8_allocator* saved) VEC8_NOEXCEPT;
 // process released a moment ago, and five times slower otherwise, which is
 // what the first advised block of every process meets.
 //   VEC8_HUGE_PAGES_AUTO  (the default) a block is advised once the process has
-//                         released large blocks of at least four times the
-//                         bytes the block adds (a growth by realloc: the bytes
-//                         it grows by), each within two seconds of the one
-//                         before: a program that rebuilds large buffers
-//                         again and again, never the first large block.
+//                         released large blocks of four times the bytes the
+//                         block adds (a growth by realloc: the bytes it grows
+//                         by), and as many just before (releases less than two
+//                         seconds apart, the last less than two seconds ago):
+//                         a program that rebuilds large buffers, never the
+//                         first large block. A block it declines is advised
+//                         to use small pages.
 //   VEC8_HUGE_PAGES_ON    every such block is advised.
-//   VEC8_HUGE_PAGES_OFF   no block is advised.
-// Chosen by measurement (docs/perf.md, "The huge-page policy"): under ON the
-// first large block of a process took up to 5 times std::vector's time; under
-// AUTO and OFF it takes what std::vector takes. Only which pages back a block
-// changes, never a byte, size or capacity; an allocator set with
-// vec8_set_allocator gives no advice.
+//   VEC8_HUGE_PAGES_OFF   no advice.
+// Chosen by measurement (vec8::inplace::vector and add_back against
+// std::vector at 10 MiB, 10^8 and 10^9 bytes; docs/perf.md, "The huge-page
+// policy"): the first large block of a process took 0.5x to 1.07x
+// std::vector's time under AUTO and OFF, up to 5x under ON; rebuilt in the
+// same process, 0.15x to 0.41x from 10^8 on under AUTO and ON (push_back
+// 0.18x to 0.37x from 10 MiB on), 0.49x to 1.04x under OFF.
+// Only which pages back a block changes, never a byte, size or capacity; an
+// allocator set with vec8_set_allocator gets no advice.
 typedef enum vec8_huge_pages {
     VEC8_HUGE_PAGES_AUTO = 0,
     VEC8_HUGE_PAGES_ON = 1,
