@@ -55,11 +55,13 @@ private:
     vec8_huge_pages before_ = VEC8_HUGE_PAGES_AUTO;
 };
 
-// set_huge_pages returns the policy before and ignores values it does not know.
+// set_huge_pages returns the policy before and ignores values it does not know
+// (3: the one such value a C++ caller can form without leaving the enum's
+// range).
 TEST_F(HugePages, SetReturnsThePolicyBefore) {
     (void)vec8::set_huge_pages(VEC8_HUGE_PAGES_ON);
     EXPECT_EQ(vec8::set_huge_pages(VEC8_HUGE_PAGES_OFF), VEC8_HUGE_PAGES_ON);
-    EXPECT_EQ(vec8::set_huge_pages(static_cast<vec8_huge_pages>(7)), VEC8_HUGE_PAGES_OFF);
+    EXPECT_EQ(vec8::set_huge_pages(static_cast<vec8_huge_pages>(3)), VEC8_HUGE_PAGES_OFF);
     EXPECT_EQ(vec8::get_huge_pages(), VEC8_HUGE_PAGES_OFF);
     EXPECT_EQ(vec8::set_huge_pages(VEC8_HUGE_PAGES_AUTO), VEC8_HUGE_PAGES_OFF);
     EXPECT_EQ(vec8::get_huge_pages(), VEC8_HUGE_PAGES_AUTO);
