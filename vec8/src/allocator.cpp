@@ -3,7 +3,7 @@
 // (vec8_set_thread_allocator), and the default one: the C
 // library's malloc, calloc, realloc and free, with what the library knows of
 // glibc's blocks (small ones from a per-thread cache, large ones advised to
-// use transparent huge pages).
+// use transparent huge pages as the process's policy says, huge_page_policy.cpp).
 #include <vec8/vec8.h>
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "huge_pages.hpp"
+#include "huge_page_policy.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr std::size_t cached_block = 1024;
 
 void* c_allocate(std::size_t size, void* /*context*/) noexcept {
     void* block = std::malloc(size);
-    vec8::storage::advise_huge_pages(block, size);
+    vec8::storage::advise_new_block(block, size);
     return block;
 }
 
@@ -35,19 +35,22 @@ void* c_allocate_zeroed(std::size_t size, void* /*context*/) noexcept {
         return block;
     }
     void* block = std::calloc(size, 1);
-    vec8::storage::advise_huge_pages(block, size);
+    vec8::storage::advise_new_block(block, size);
     return block;
 }
 
-void* c_reallocate(void* block, std::size_t /*old_size*/, std::size_t new_size,
+void* c_reallocate(void* block, std::size_t old_size, std::size_t new_size,
                    void* /*context*/) noexcept {
     void* moved = std::realloc(block, new_size);
-    vec8::storage::advise_huge_pages(moved, new_size);
+    vec8::storage::advise_resized_block(moved, old_size, new_size);
     return moved;
 }
 
-void c_release(void* block, std::size_t /*size*/, void* /*context*/) noexcept {
+void c_release(void* block, std::size_t size, void* /*context*/) noexcept {
     std::free(block);
+    if (block != nullptr) {
+        vec8::storage::note_released(size);
+    }
 }
 
 constexpr vec8_allocator c_library{c_allocate, c_allocate_zeroed, c_reallocate, c_release, nullptr};

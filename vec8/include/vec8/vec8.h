@@ -11,6 +11,8 @@
  *   vec8_allocator               where the storage comes from (one per process):
  *                                vec8_set_allocator, vec8_save_allocator
  *   vec8_set_thread_allocator    the calling thread's allocator over the process's
+ *   vec8_set_huge_pages          when the default allocator asks for huge pages
+ *                                (VEC8_HUGE_PAGES=on|off|auto; vec8_get_huge_pages)
  *   In place (capacity 1024, 2048, ...; the caller's storage is reallocated):
  *   vec8_inplace_create          new vector: 1024 zero-filled bytes, size 0
  *   vec8_inplace_add_back        append one byte
@@ -267,6 +269,47 @@ VEC8_API const vec8_allocator* vec8_get_allocator(void) VEC8_NOEXCEPT;
 //     ...
 //     vec8_set_allocator(&saved); /* the one before, the default included */
 VEC8_API void vec8_save_allocator(vec8_allocator* saved) VEC8_NOEXCEPT;
+
+// When the default allocator advises a block of 4 MiB to 1 GiB to use
+// transparent huge pages (on Linux with them set to `madvise` or `always`).
+// Where a virtual machine's host takes back the memory a guest leaves free,
+// huge pages fault in ten times faster than small ones on huge pages the
+// process released a moment ago, and five times slower otherwise, which is
+// what the first advised block of every process meets.
+//   VEC8_HUGE_PAGES_AUTO  (the default) a block is advised once the process has
+//                         released large blocks of four times the bytes the
+//                         block adds (a growth by realloc: the bytes it grows
+//                         by), and as many just before (releases less than two
+//                         seconds apart, the last less than two seconds ago):
+//                         a program that rebuilds large buffers, never the
+//                         first large block. A block it declines is advised
+//                         to use small pages.
+//   VEC8_HUGE_PAGES_ON    every such block is advised.
+//   VEC8_HUGE_PAGES_OFF   no advice.
+// Chosen by measurement (vec8::inplace::vector and add_back against
+// std::vector at 10 MiB, 10^8 and 10^9 bytes; docs/perf.md, "The huge-page
+// policy"): the first large block of a process took 0.5x to 1.07x
+// std::vector's time under AUTO and OFF, up to 5x under ON; rebuilt in the
+// same process, 0.15x to 0.41x from 10^8 on under AUTO and ON (push_back
+// 0.18x to 0.37x from 10 MiB on), 0.49x to 1.04x under OFF.
+// Only which pages back a block changes, never a byte, size or capacity; an
+// allocator set with vec8_set_allocator gets no advice.
+typedef enum vec8_huge_pages {
+    VEC8_HUGE_PAGES_AUTO = 0,
+    VEC8_HUGE_PAGES_ON = 1,
+    VEC8_HUGE_PAGES_OFF = 2
+} vec8_huge_pages;
+
+// Makes `policy` the process's huge-page policy and returns the one before; a
+// value not listed above changes nothing. Until it is called, the policy is
+// read once, at the first large block or the first call here, from the
+// environment variable VEC8_HUGE_PAGES: "on", "off" or "auto" (unset or any
+// other value: auto). Blocks already handed out keep the advice they had.
+VEC8_API vec8_huge_pages vec8_set_huge_pages(vec8_huge_pages policy) VEC8_NOEXCEPT;
+
+// The process's huge-page policy (read from the environment as above when
+// vec8_set_huge_pages has not been called).
+VEC8_API vec8_huge_pages vec8_get_huge_pages(void) VEC8_NOEXCEPT;
 
 // ---- Internals --------------------------------------------------------------
 // The out-of-line parts of the inline functions below and the helpers they

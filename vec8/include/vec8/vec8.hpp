@@ -18,6 +18,7 @@
 //   byte_like     the byte types whose spans append and insert take (C++20)
 //   set_allocator/get_allocator/save_allocator  where the storage comes from
 //   set_thread_allocator  the calling thread's allocator over the process's
+//   set_huge_pages/get_huge_pages  when the default allocator asks for huge pages
 //
 // Two growth editions share this record and these functions:
 //   <vec8/inplace.hpp>  starts at 1024 bytes, doubles the caller's storage by
@@ -96,6 +97,17 @@ inline allocator save_allocator() noexcept {
     allocator saved{};
     vec8_save_allocator(&saved);
     return saved;
+}
+
+// The huge-page policy of <vec8/vec8.h>'s default allocator, one per process.
+using huge_pages = vec8_huge_pages;
+
+inline huge_pages set_huge_pages(huge_pages policy) noexcept {
+    return vec8_set_huge_pages(policy);
+}
+
+inline huge_pages get_huge_pages() noexcept {
+    return vec8_get_huge_pages();
 }
 
 inline void destroy(Vec8_t* vec) noexcept {
