@@ -8,8 +8,9 @@
 //                        interface of std::vector<T> (C++17, with C++20's
 //                        additions at C++20), plus try_reserve, try_push_back,
 //                        try_resize, try_append, try_insert (bool, never
-//                        throw), write_fd, and the record: release(),
-//                        vector(Vec8_t)
+//                        throw), write_fd, growth without zeroing
+//                        (resize_and_overwrite, append_fd, and their try_
+//                        forms), and the record: release(), vector(Vec8_t)
 //   erase, erase_if      C++20's std::erase / std::erase_if, found by
 //                        argument-dependent lookup (`using std::erase;`)
 //   vector_failure, set_vector_failure_handler
@@ -46,6 +47,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -476,6 +478,73 @@ public:
     std::ptrdiff_t write_fd(int fd) const noexcept {
         const Vec8_t cur = rec_;
         return vec8::write_fd(&cur, fd);
+    }
+
+    // ---- Growth without zeroing ----------------------------------------------
+    // Storage filled once, where resize(n) followed by a read or a copy
+    // writes every new byte twice (zeros first). Both members grow as
+    // reserve does and leave the new bytes as the allocator gives them.
+
+    // C++23's std::basic_string::resize_and_overwrite: makes the capacity at
+    // least n (the least of the sequence that holds n), then calls
+    // std::move(op)(p, n) with p = data(). [p, p + min(size(), n)) holds the
+    // elements, the rest of [p, p + n) no defined value; op writes what it
+    // will and returns r, an integer from 0 to n, and the vector then holds
+    // [p, p + r): op must have written every byte of it. A result below 0
+    // counts as 0 and one above n as n, so the size never claims bytes op was
+    // not given. A growth that fails throws as reserve does (std::length_error
+    // above max_size(), std::bad_alloc), before op runs and with nothing
+    // changed. The standard makes it a precondition that op does not throw;
+    // here an exception from op propagates with the size as before the call,
+    // the capacity as grown and the elements as op left them. Invalidates
+    // pointers into the vector. O(1) plus the growth, plus op. For n = 0 on a
+    // vector without storage p is null.
+    template <class Operation> void resize_and_overwrite(size_type n, Operation op) {
+        reserve_for(n, "resize_and_overwrite");
+        (void)try_resize_and_overwrite(n, std::move(op)); // the capacity is there
+    }
+
+    // The same without throwing on a failed growth: false, op not called and
+    // nothing changed. Throws only what op throws.
+    template <class Operation>
+    [[nodiscard]] bool try_resize_and_overwrite(size_type n, Operation op) noexcept(
+        std::is_nothrow_invocable_v<Operation, T*, size_type>) {
+        if (!try_reserve(n)) {
+            return false;
+        }
+        const auto written = std::move(op)(data(), size_type{n});
+        static_assert(std::is_integral_v<decltype(written)>,
+                      "resize_and_overwrite: the operation must return an integer");
+        rec_.size = written <= 0 ? 0 : std::min(static_cast<size_type>(written), n);
+        return true;
+    }
+
+    // vec8_inplace_append_fd: appends what `fd` reads, until end of file or
+    // `limit` bytes (at most max_size() - size()), and returns the number of
+    // bytes appended. A read error is a result, as for write_fd: -1 with
+    // errno from read (EBADF, EAGAIN on a non-blocking descriptor with
+    // nothing to read, ...; a read a signal interrupted is retried), the size
+    // and the elements as before (the bytes read are dropped) and the
+    // capacity possibly grown. A growth that cannot allocate throws
+    // std::bad_alloc, with the vector as after a read error: unlike the other
+    // growing members the capacity may have grown (by the doublings before
+    // the one that failed), though never the size. POSIX only.
+    std::ptrdiff_t append_fd(int fd, size_type limit = max_size()) {
+        const std::ptrdiff_t got = try_append_fd(fd, limit);
+        if (got < 0 && errno == ENOMEM) {
+            detail::fail(vector_failure::bad_alloc, "append_fd");
+        }
+        return got;
+    }
+
+    // The same without throwing: a growth that cannot allocate is -1 with
+    // ENOMEM, as from vec8_inplace_append_fd.
+    [[nodiscard]] std::ptrdiff_t try_append_fd(int fd, size_type limit = max_size()) noexcept {
+        const size_type before = size();
+        const size_type most = std::min(limit, max_size() - before);
+        return take(vec8_impl_inplace_read_fd(vec8_impl_copy_record(&rec_), fd, most))
+                   ? static_cast<std::ptrdiff_t>(size() - before)
+                   : -1;
     }
 
     // ---- Comparisons -----------------------------------------------------------
