@@ -105,6 +105,19 @@
  * taken before it. In place, the vector passed by address is always up to
  * date and the returned copy may be ignored.
  *
+ * Threads: the library keeps no state of its own but the allocator, so
+ * distinct vectors may be used at once from any threads, in any interface
+ * (the functions of both editions, the buffers, the drop-in vector), and any
+ * number of threads may read one vector at once (every function that takes
+ * a const record or object, and copying from it) while none changes it. A
+ * vector that one thread changes (grows, writes, erases, releases: copies of
+ * its record included) must not be used by another meanwhile: the caller
+ * locks, as for the standard containers. The allocator is the process's: it
+ * is called from every thread that grows or releases a vector, so one set
+ * with vec8_set_allocator must be safe to call concurrently (the default
+ * is), and vec8_set_allocator itself must not run while any thread uses a
+ * vector.
+ *
  * Libraries: vec8_inplace_* and the shared vec8_* functions come with the
  * in-place library (CMake vec8::inplace, pkg-config vec8-inplace); the
  * vec8_copying_* functions with either form of the copying library
