@@ -525,10 +525,11 @@ public:
     // errno from read (EBADF, EAGAIN on a non-blocking descriptor with
     // nothing to read, ...; a read a signal interrupted is retried), the size
     // and the elements as before (the bytes read are dropped) and the
-    // capacity possibly grown. A growth that cannot allocate throws
-    // std::bad_alloc, with the vector as after a read error: unlike the other
-    // growing members the capacity may have grown (by the doublings before
-    // the one that failed), though never the size. POSIX only.
+    // capacity possibly grown. A growth that cannot allocate (ENOMEM from
+    // the C function) throws std::bad_alloc, with the vector as after a read
+    // error: unlike the other growing members the capacity may have grown (by
+    // the doublings before the one that failed), though never the size.
+    // POSIX only.
     std::ptrdiff_t append_fd(int fd, size_type limit = max_size()) {
         const std::ptrdiff_t got = try_append_fd(fd, limit);
         if (got < 0 && errno == ENOMEM) {
