@@ -11,6 +11,11 @@
 # VEC8_FUZZ: the same, plus libFuzzer's coverage instrumentation on every
 # target and the fuzz target vec8_fuzz (tests/reliability). Needs a compiler
 # with libFuzzer (clang); without one the fuzz target is left out.
+#
+# VEC8_TSAN: every target is compiled and linked with ThreadSanitizer, which
+# does not combine with AddressSanitizer; the first report of a data race
+# ends the process with a failure. The tsan preset builds and runs the thread
+# test (tests/threads) alone.
 
 if(VEC8_FUZZ)
   include(CheckCXXSourceCompiles)
@@ -47,4 +52,18 @@ if(VEC8_SANITIZE)
        "set(ENV{UBSAN_OPTIONS} \"print_stacktrace=1:\$ENV{UBSAN_OPTIONS}\")\n")
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
                ${vec8_sanitizer_env})
+endif()
+
+if(VEC8_TSAN)
+  if(VEC8_SANITIZE)
+    message(FATAL_ERROR "VEC8_TSAN and VEC8_SANITIZE (or VEC8_FUZZ) do not combine: "
+                        "ThreadSanitizer and AddressSanitizer are separate builds")
+  endif()
+  set(vec8_tsan_flags -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(${vec8_tsan_flags})
+  add_link_options(${vec8_tsan_flags})
+  set(vec8_tsan_env ${PROJECT_BINARY_DIR}/sanitizer-environment.cmake)
+  file(WRITE ${vec8_tsan_env}
+       "set(ENV{TSAN_OPTIONS} \"halt_on_error=1:second_deadlock_stack=1:\$ENV{TSAN_OPTIONS}\")\n")
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${vec8_tsan_env})
 endif()

@@ -56,7 +56,9 @@ using vec8::Vec8_t;
 using vec8::perf::count_bytes;
 using vec8::perf::count_of;
 using vec8::perf::keep;
+using vec8::perf::page_cached_file;
 using vec8::perf::released;
+using vec8::perf::rewound_file;
 using vec8::perf::source_for;
 
 // ---- Reserve, then fill -----------------------------------------------------
@@ -195,48 +197,6 @@ void resize_overwrite_std_vector_reused(benchmark::State& state) {
 }
 
 // ---- Reading a file descriptor ----------------------------------------------
-
-// A file of the largest N, written once and read through the page cache by
-// every kind; unlinked at once, so it goes when the process ends. -1 when it
-// cannot be made.
-int page_cached_file() {
-    static int fd = -2;
-    if (fd != -2) {
-        return fd;
-    }
-    char name[] = "/tmp/vec8_boundary_XXXXXX";
-    fd = mkstemp(name);
-    if (fd < 0) {
-        return fd = -1;
-    }
-    unlink(name);
-    constexpr std::size_t largest = 100'000'000;
-    const elem_t* src = vec8::perf::source_of(largest);
-    std::size_t written = 0;
-    while (src != nullptr && written < largest) {
-        const ssize_t now = write(fd, src + written, largest - written);
-        if (now <= 0) {
-            break;
-        }
-        written += static_cast<std::size_t>(now);
-    }
-    if (written < largest) {
-        close(fd);
-        fd = -1;
-    }
-    return fd;
-}
-
-// The file for this run, positioned at its start; -1 after marking the run
-// as skipped.
-int rewound_file(benchmark::State& state) {
-    const int fd = page_cached_file();
-    if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0) {
-        state.SkipWithError("cannot make the file");
-        return -1;
-    }
-    return fd;
-}
 
 template <bool sized> void append_fd(benchmark::State& state) {
     const std::size_t n = count_of(state);

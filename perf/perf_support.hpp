@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What every vec8_perf source needs around its timed loops: the appended
 // bytes, the run's N, the barrier that keeps the result observable, the byte
-// count Google Benchmark reports, the source buffer that bulk kinds copy from
-// and the end of a vec8 kind's iteration.
+// count Google Benchmark reports, the source buffer that bulk kinds copy from,
+// the file that the kinds reading a descriptor read, and the end of a vec8
+// kind's iteration.
 #ifndef VEC8_PERF_SUPPORT_HPP
 #define VEC8_PERF_SUPPORT_HPP
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 
 #include <malloc.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +80,48 @@ inline const elem_t* source_for(benchmark::State& state) {
     return bytes;
 }
 
+// A file of 100 MB (the largest N that reads one), written once and read
+// through the page cache by every kind; unlinked at once, so it goes when the
+// process ends. -1 when it cannot be made.
+inline int page_cached_file() {
+    static int fd = -2;
+    if (fd != -2) {
+        return fd;
+    }
+    char name[] = "/tmp/vec8_perf_XXXXXX";
+    fd = mkstemp(name);
+    if (fd < 0) {
+        return fd = -1;
+    }
+    unlink(name);
+    constexpr std::size_t largest = 100'000'000;
+    const elem_t* src = source_of(largest);
+    std::size_t written = 0;
+    while (src != nullptr && written < largest) {
+        const ssize_t now = write(fd, src + written, largest - written);
+        if (now <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(now);
+    }
+    if (written < largest) {
+        close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+// The file for this run, positioned at its start; -1 after marking the run
+// as skipped.
+inline int rewound_file(benchmark::State& state) {
+    const int fd = page_cached_file();
+    if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0) {
+        state.SkipWithError("cannot make the file");
+        return -1;
+    }
+    return fd;
+}
+
 // The end of every iteration of a vec8 kind: the result kept, then released.
 // False, with the run marked as skipped, when it ended short of `n` bytes: a
 // growth failed. The record comes by value, so that its address never leaves
@@ -102,6 +147,16 @@ inline bool fix_allocator_state() {
         return false;
     }
     benchmark::AddCustomContext("mmap_threshold", "fixed at 128 KiB");
+    return true;
+}
+
+// --thp=off of the benchmark binaries: transparent huge pages disabled for
+// the whole process, to measure what they bring; false if that cannot be done.
+inline bool disable_huge_pages() {
+    if (prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) {
+        return false;
+    }
+    benchmark::AddCustomContext("transparent_huge_pages", "disabled for this process");
     return true;
 }
 

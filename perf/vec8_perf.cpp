@@ -28,8 +28,6 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/prctl.h>
-
 #include <benchmark/benchmark.h>
 
 #include <vec8/copying.hpp>
@@ -207,11 +205,8 @@ bool take_thp_off(int& argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (take_thp_off(argc, argv)) {
-        if (prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) {
-            return 1;
-        }
-        benchmark::AddCustomContext("transparent_huge_pages", "disabled for this process");
+    if (take_thp_off(argc, argv) && !vec8::perf::disable_huge_pages()) {
+        return 1;
     }
     if (!vec8::perf::fix_allocator_state()) {
         return 1;

@@ -14,6 +14,16 @@
 //                              resize(N) and resize(N + 2) of a vector that
 //                              already has the storage: growths within the
 //                              capacity, as a decoder into a reused vector
+// and the growths without zeroing against the std::vector forms that zero
+// first (N = 1 MiB, 10 MiB and 10^8, each kind in a process of its own:
+// perf/fill-table.sh):
+//   vector/overwrite/std/N       resize(N), then the N bytes copied over it
+//   vector/overwrite/vec8/N      resize_and_overwrite(N, op), op copying them
+//   vector/read/std/N            resize(N), then read() of N bytes of a file
+//                                in the page cache into it
+//   vector/read/vec8/N           append_fd(fd, N) into an empty vector: it
+//                                grows by doubling as the reads need room
+//   vector/read/vec8_sized/N     reserve(N), then append_fd(fd, N)
 // kind is std or vec8; every iteration includes the release of what it built
 // (except refill's, whose vector lives across iterations). The pmr vectors,
 // std::pmr::vector<std::uint8_t> against vec8::pmr::vector<std::uint8_t>,
@@ -23,17 +33,22 @@
 //                              over a buffer held by the run
 // with kind std_pmr or vec8_pmr. N = 16, 256, 4 KiB,
 // 64 KiB, 1 MiB, 10 MiB and 10^8; 10^9 too with --huge (before Google
-// Benchmark's flags; 3 GB of memory at its peak).
+// Benchmark's flags; 3 GB of memory at its peak). --thp=off, likewise:
+// transparent huge pages disabled for the process.
 //
 // Usual run (a few minutes):
 //   vec8_vector_perf --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //                    --benchmark_enable_random_interleaving=true
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory_resource>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -212,6 +227,111 @@ template <class V> void register_pmr_kind(const char* kind) {
     }
 }
 
+// ---- Growth without zeroing against resize ----------------------------------
+
+void overwrite_std(benchmark::State& state) {
+    const std::size_t n = count_of(state);
+    const std::uint8_t* const bytes = source(state);
+    if (bytes == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        std_kind v;
+        v.resize(n);
+        keep(v.data()); // the zero-fill stays, as in code that fills later
+        std::memcpy(v.data(), bytes, std::min(n, v.max_size()));
+        keep(v.data());
+    }
+    count_bytes(state);
+}
+
+void overwrite_vec8(benchmark::State& state) {
+    const std::size_t n = count_of(state);
+    const std::uint8_t* const bytes = source(state);
+    if (bytes == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        vec8_kind v;
+        v.resize_and_overwrite(n, [bytes](std::uint8_t* p, std::size_t m) {
+            std::memcpy(p, bytes, m);
+            return m;
+        });
+        keep(v.data());
+    }
+    count_bytes(state);
+}
+
+// N bytes of the file into vector `V` by `fill(v, fd, n)`, which returns the
+// count read; the file rewound outside the timing.
+template <class V, class Fill> void read_file(benchmark::State& state, Fill fill) {
+    const std::size_t n = count_of(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int fd = vec8::perf::rewound_file(state);
+        state.ResumeTiming();
+        if (fd < 0) {
+            break;
+        }
+        V v;
+        const std::size_t got = fill(v, fd, n);
+        keep(v.data());
+        if (got != n) {
+            state.SkipWithError("a read failed");
+            break;
+        }
+    }
+    count_bytes(state);
+}
+
+// resize, then read() until n bytes came, as std::vector code reads a file
+// of known size.
+std::size_t resize_and_read(std_kind& v, int fd, std::size_t n) {
+    v.resize(n);
+    std::size_t size = 0;
+    while (size < n) {
+        const ssize_t got = read(fd, v.data() + size, n - size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        size += static_cast<std::size_t>(got);
+    }
+    return size;
+}
+
+std::size_t append_fd(vec8_kind& v, int fd, std::size_t n) {
+    return static_cast<std::size_t>(v.append_fd(fd, n));
+}
+
+std::size_t reserve_and_append_fd(vec8_kind& v, int fd, std::size_t n) {
+    v.reserve(n);
+    return static_cast<std::size_t>(v.append_fd(fd, n));
+}
+
+void fill_sizes(benchmark::internal::Benchmark* bench) {
+    bench->UseRealTime()->Unit(benchmark::kMicrosecond);
+    for (const std::int64_t n : {1LL << 20, 10LL << 20, 100'000'000LL}) {
+        bench->Arg(n);
+    }
+}
+
+void register_fills() {
+    benchmark::RegisterBenchmark("vector/overwrite/std", overwrite_std)->Apply(fill_sizes);
+    benchmark::RegisterBenchmark("vector/overwrite/vec8", overwrite_vec8)->Apply(fill_sizes);
+    benchmark::RegisterBenchmark("vector/read/std", [](benchmark::State& state) {
+        read_file<std_kind>(state, resize_and_read);
+    })->Apply(fill_sizes);
+    benchmark::RegisterBenchmark("vector/read/vec8", [](benchmark::State& state) {
+        read_file<vec8_kind>(state, append_fd);
+    })->Apply(fill_sizes);
+    benchmark::RegisterBenchmark("vector/read/vec8_sized", [](benchmark::State& state) {
+        read_file<vec8_kind>(state, reserve_and_append_fd);
+    })->Apply(fill_sizes);
+}
+
 bool huge = false;
 
 void sizes(benchmark::internal::Benchmark* bench) {
@@ -243,6 +363,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--huge") == 0) {
             huge = true;
+        } else if (std::strcmp(argv[i], "--thp=off") == 0) {
+            if (!vec8::perf::disable_huge_pages()) {
+                return 1;
+            }
         } else {
             argv[kept++] = argv[i];
         }
@@ -255,6 +379,7 @@ int main(int argc, char** argv) {
     register_kind<vec8_kind>("vec8");
     register_pmr_kind<std_pmr_kind>("std_pmr");
     register_pmr_kind<vec8_pmr_kind>("vec8_pmr");
+    register_fills();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

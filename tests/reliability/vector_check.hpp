@@ -11,12 +11,14 @@
 // false, and one that fits in the capacity runs as usual. Requests beyond
 // what a test may allocate fail at once (allocation_rules), so that a huge
 // count ends in std::bad_alloc or std::length_error, never in a real
-// allocation.
+// allocation. append_fd reads from pipes and failing descriptors; appendf,
+// which the vector does not have, stands for resize_and_overwrite.
 #ifndef VEC8_TESTS_RELIABILITY_VECTOR_CHECK_HPP
 #define VEC8_TESTS_RELIABILITY_VECTOR_CHECK_HPP
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +30,8 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include <unistd.h>
 
 #include <vec8/vector.hpp>
 
@@ -340,9 +344,110 @@ private:
             compare(s, "try_append");
             break;
         }
+        case Kind::append_fd:
+            read_fd(op, s);
+            break;
+        case Kind::appendf:
+            overwrite(op, s);
+            break;
         default:
             return; // not a vector operation
         }
+    }
+
+    // append_fd (or, for an odd offset, try_append_fd) from a pipe holding
+    // op.count bytes of the source, or from a descriptor whose reads fail:
+    // the bytes up to the limit appended, or -1 with EBADF (unless the limit
+    // is 0) and nothing changed. A read that needs a growth under refusal throws std::bad_alloc
+    // (try_: -1 with ENOMEM) with nothing changed, the first growth being the
+    // one refused.
+    void read_fd(const Op& op, Slot& s) {
+        const bool broken = op.from == From::null;
+        const bool trying = op.offset.raw % 2 == 1;
+        const std::size_t limit = amount(op.n, s.v);
+        const bool bad = broken && limit > 0; // a limit of 0 reads nothing
+        const std::uint8_t* const data = source().data() + op.offset.raw;
+        const std::size_t comes = broken ? 0 : std::min<std::size_t>(op.count, limit);
+        const std::size_t capacity = s.v.capacity();
+        const std::uint8_t* const storage = s.v.data();
+        const bool fails = !bad && refusing_ && comes > capacity - s.v.size();
+        int ends[2] = {-1, -1};
+        if (!bad &&
+            (pipe(ends) != 0 || write(ends[1], data, op.count) != static_cast<ssize_t>(op.count))) {
+            return fail("append_fd", "could not fill a pipe");
+        }
+        if (!broken) {
+            close(ends[1]);
+        }
+        std::ptrdiff_t got = 0;
+        bool threw = false;
+        errno = 0;
+        try {
+            got = trying ? s.v.try_append_fd(ends[0], limit) : s.v.append_fd(ends[0], limit);
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        const int error = errno;
+        if (!broken) {
+            close(ends[0]);
+        }
+        const char* what = trying ? "try_append_fd" : "append_fd";
+        if (bad || fails) {
+            const bool as_expected =
+                !trying && !bad ? threw : got == -1 && error == (bad ? EBADF : ENOMEM);
+            if (!as_expected) {
+                return fail(what, "did not fail as it must");
+            }
+            if (s.v.capacity() != capacity || s.v.data() != storage) {
+                return fail(what, "changed the storage and failed");
+            }
+            thrown_ += threw ? 1 : 0;
+        } else if (threw || got != static_cast<std::ptrdiff_t>(comes)) {
+            return fail(what, "appended another count than the pipe held");
+        } else {
+            s.m.insert(s.m.end(), data, data + comes);
+        }
+        compare(s, what);
+    }
+
+    // resize_and_overwrite (or, for an offset with bit 1 set, its try_ form)
+    // to op.count elements, or to the size plus op.count: op writes the
+    // bytes past the elements kept and returns a count from 0 to n.
+    void overwrite(const Op& op, Slot& s) {
+        const std::size_t size = s.v.size();
+        const std::size_t n = op.offset.raw % 2 == 1 ? size + op.count : op.count;
+        const std::size_t result = n - (op.offset.raw >> 2) % (n + 1);
+        const auto x = static_cast<std::uint8_t>(op.value);
+        const auto write = [&](std::uint8_t* p, std::size_t m) {
+            for (std::size_t i = std::min(size, m); i < m; ++i) {
+                p[i] = static_cast<std::uint8_t>(x + i);
+            }
+            return result;
+        };
+        const auto model = [&] {
+            s.m.resize(n);
+            for (std::size_t i = std::min(size, n); i < n; ++i) {
+                s.m[i] = static_cast<std::uint8_t>(x + i);
+            }
+            s.m.resize(result);
+        };
+        if (op.offset.raw % 4 < 2) {
+            grow(
+                s, "resize_and_overwrite", n > size ? n - size : 0,
+                [&] { s.v.resize_and_overwrite(n, write); }, model);
+            return;
+        }
+        const std::size_t capacity = s.v.capacity();
+        const bool fails = n > capacity && refusing_;
+        if (s.v.try_resize_and_overwrite(n, write) == fails) {
+            return fail("try_resize_and_overwrite", fails ? "succeeded under refusal" : "failed");
+        }
+        if (!fails) {
+            model();
+        } else if (s.v.capacity() != capacity || s.v.size() != size) {
+            return fail("try_resize_and_overwrite", "changed the vector and failed");
+        }
+        compare(s, "try_resize_and_overwrite");
     }
 
     void compare(const Slot& s, const char* what) {

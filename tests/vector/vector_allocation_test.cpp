@@ -2,10 +2,13 @@
 // vec8::inplace::vector<T> under failing allocations (support/alloc_fault):
 // every growing member throws std::bad_alloc and leaves the contents, the
 // size, the capacity and the storage as they were; its try_ form returns
-// false with the same guarantee. And the allocations the vector makes: one
+// false with the same guarantee (append_fd: after a first growth that
+// succeeded, the capacity stays grown). And the allocations the vector makes: one
 // per growth, none for a growth that fits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,6 +19,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <vec8/vector.hpp>
 
@@ -34,6 +39,42 @@ V full_vector() {
         v.push_back(static_cast<std::uint8_t>(i * 7));
     }
     return v;
+}
+
+// The read end of a pipe holding `n` bytes, its write end closed; the
+// caller closes it.
+int pipe_holding(std::size_t n) {
+    int ends[2] = {-1, -1};
+    const std::vector<std::uint8_t> bytes(n, 0x44);
+    if (pipe(ends) != 0 || write(ends[1], bytes.data(), n) != static_cast<ssize_t>(n)) {
+        ADD_FAILURE() << "pipe";
+    }
+    close(ends[1]);
+    return ends[0];
+}
+
+// append_fd from a pipe of `n` bytes, the try_ form as a bool.
+void read_pipe(V& v, std::size_t n) {
+    const int fd = pipe_holding(n);
+    try {
+        (void)v.append_fd(fd);
+    } catch (...) {
+        close(fd);
+        throw;
+    }
+    close(fd);
+}
+bool try_read_pipe(V& v, std::size_t n) {
+    const int fd = pipe_holding(n);
+    const bool read = v.try_append_fd(fd) >= 0;
+    close(fd);
+    return read;
+}
+
+// resize_and_overwrite to n, op writing every new byte.
+std::size_t fill_from(std::uint8_t* p, std::size_t held, std::size_t n) {
+    std::fill(p + held, p + n, std::uint8_t{0x33});
+    return n;
 }
 
 struct Growth {
@@ -89,6 +130,16 @@ const Growth growths[] = {
          std::istringstream text(std::string(10, 'y'));
          return v.try_append(std::istream_iterator<char>(text), std::istream_iterator<char>());
      }},
+    {"resize_and_overwrite",
+     [](V& v) {
+         v.resize_and_overwrite(
+             5000, [&](std::uint8_t* p, std::size_t n) { return fill_from(p, v.size(), n); });
+     },
+     [](V& v) {
+         return v.try_resize_and_overwrite(
+             5000, [&](std::uint8_t* p, std::size_t n) { return fill_from(p, v.size(), n); });
+     }},
+    {"append_fd", [](V& v) { read_pipe(v, 10); }, [](V& v) { return try_read_pipe(v, 10); }},
 };
 
 struct Snapshot {
@@ -194,6 +245,47 @@ TEST(VectorAllocation, LengthErrorAllocatesNothing) {
     EXPECT_FALSE(v.try_reserve(V::max_size() + 1));
     EXPECT_EQ(counting.calls(), 0U);
     EXPECT_EQ(v.size(), 1024U);
+}
+
+// The growths without zeroing leave the new bytes as the allocator gives
+// them: with every reallocation moving its block, the bytes past the old
+// capacity read the hook's 0xA5 fill, never 0.
+TEST(VectorAllocation, GrowthWithoutZeroingClearsNothing) {
+    V v = full_vector();
+    const V before = v;
+    const fault::Scope moving(fault::Rules{.moving = true});
+    v.resize_and_overwrite(4096, [](std::uint8_t* p, std::size_t n) {
+        // (The old block's slack past 1024 bytes is copied as it was.)
+        EXPECT_EQ(std::count(p + 2048, p + n, std::uint8_t{0xA5}), 2048);
+        return 1024;
+    });
+    EXPECT_EQ(v, before);
+    EXPECT_EQ(moving.calls(), 1U);
+}
+
+// append_fd whose second growth fails: std::bad_alloc (or, from the try_
+// form, -1 with ENOMEM), the size and the elements as before the call, the
+// bytes read dropped; the first growth is kept, as the C function keeps it.
+TEST(VectorAllocation, AppendFdKeepsTheSizeWhenALaterGrowthFails) {
+    for (const bool throwing : {true, false}) {
+        SCOPED_TRACE(throwing ? "append_fd" : "try_append_fd");
+        V v = full_vector();
+        const V before = v;
+        const std::uint64_t start = fault::calls();
+        const fault::Scope failing(fault::Rules{.fail_at = start + 2});
+        if (throwing) {
+            EXPECT_THROW(read_pipe(v, 3000), std::bad_alloc);
+        } else {
+            const int fd = pipe_holding(3000);
+            errno = 0;
+            EXPECT_EQ(v.try_append_fd(fd), -1);
+            EXPECT_EQ(errno, ENOMEM);
+            close(fd);
+        }
+        EXPECT_EQ(v, before);
+        EXPECT_EQ(v.capacity(), 2048U);
+        EXPECT_EQ(failing.calls(), 2U);
+    }
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 // polymorphic_allocator on a monotonic arena and on a resource that checks
 // every deallocation against its allocation; a stateful allocator whose
 // unequal instances do not propagate; and one that throws on the k-th
-// allocation (the strong guarantee and the try_ members).
+// allocation (the strong guarantee and the try_ members). Growth without
+// zeroing (resize_and_overwrite, append_fd) on each of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +24,8 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include <unistd.h>
 
 #include <vec8/vector.hpp>
 
@@ -151,6 +156,37 @@ protected:
 
 using Kinds = ::testing::Types<DefaultKind, ArenaKind, CountingKind, StatefulKind>;
 TYPED_TEST_SUITE(VectorAllocators, Kinds);
+
+// The read end of a pipe that holds `n` bytes (byte i is i * 3) and then
+// ends; -1 if one cannot be made.
+int pipe_of(std::size_t n) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+        return -1;
+    }
+    std::vector<std::uint8_t> bytes(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 3);
+    }
+    const bool written = n == 0 || write(ends[1], bytes.data(), n) == static_cast<ssize_t>(n);
+    close(ends[1]);
+    if (!written) {
+        close(ends[0]);
+        return -1;
+    }
+    return ends[0];
+}
+struct Piped {
+    int fd;
+    explicit Piped(std::size_t n) : fd(pipe_of(n)) {}
+    ~Piped() {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    Piped(const Piped&) = delete;
+    Piped& operator=(const Piped&) = delete;
+};
 
 // Empty allocators cost no bytes; the nested type and get_allocator.
 TYPED_TEST(VectorAllocators, TypesAndSize) {
@@ -286,6 +322,55 @@ TYPED_TEST(VectorAllocators, RandomSequencesMatchTheModel) {
     }
 }
 
+// append_fd from a pipe (held bytes first; the pipe's length; the limit),
+// then resize_and_overwrite past the capacity: the allocator's road (the C
+// function's growth for std::allocator, the vector's own loop for the
+// others) reads what std::vector code would, and gives back what it took.
+TYPED_TEST(VectorAllocators, GrowthWithoutZeroing) {
+    using V = typename TestFixture::V;
+    using M = typename TestFixture::M;
+    const struct {
+        std::size_t held, piped, limit;
+    } cases[] = {
+        {0, 0, V::max_size()}, // the end at once: no storage
+        {0, 10, V::max_size()},
+        {0, 300, V::max_size()}, // past the probe
+        {20, 5000, V::max_size()},
+        {20, 5000, 1000},
+        {16, 16, V::max_size()}, // full, then a probe of 16
+        {5, 100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held << " + " << c.piped << ", limit " << c.limit);
+        V v(this->kind.make(1));
+        M m;
+        for (std::size_t i = 0; i < c.held; ++i) {
+            v.push_back(static_cast<std::uint8_t>(200 + i));
+            m.push_back(static_cast<std::uint8_t>(200 + i));
+        }
+        const Piped pipe(c.piped);
+        ASSERT_GE(pipe.fd, 0);
+        const std::size_t expected = std::min(c.piped, c.limit);
+        EXPECT_EQ(v.append_fd(pipe.fd, c.limit), static_cast<std::ptrdiff_t>(expected));
+        for (std::size_t i = 0; i < expected; ++i) {
+            m.push_back(static_cast<std::uint8_t>(i * 3));
+        }
+        this->same(v, m);
+        if (c.piped == 0 && c.held == 0) {
+            EXPECT_EQ(v.capacity(), 0U);
+        }
+        const std::size_t n = v.capacity() + 100;
+        const std::size_t kept = v.size();
+        v.resize_and_overwrite(n, [kept](std::uint8_t* p, std::size_t k) {
+            std::fill(p + kept, p + k, std::uint8_t{7});
+            return k - 1;
+        });
+        m.resize(n - 1, 7);
+        this->same(v, m);
+        EXPECT_GE(v.capacity(), n);
+    }
+}
+
 // The allocator that throws on the k-th allocation: each growing member
 // throws std::bad_alloc and changes nothing; its try_ form returns false.
 TEST(VectorAllocatorFailure, ThrowingAllocatorKeepsTheStrongGuarantee) {
@@ -312,6 +397,13 @@ TEST(VectorAllocatorFailure, ThrowingAllocatorKeepsTheStrongGuarantee) {
              v = source;
          },
          nullptr},
+        {"resize_and_overwrite",
+         [](V& v) { v.resize_and_overwrite(500, [](std::uint8_t*, std::size_t k) { return k; }); },
+         [](V& v) {
+             return v.try_resize_and_overwrite(500, [](std::uint8_t*, std::size_t k) { return k; });
+         }},
+        {"append_fd", [](V& v) { (void)v.append_fd(Piped(10).fd); },
+         [](V& v) { return v.try_append_fd(Piped(10).fd) >= 0; }},
     };
     Shared shared;
     for (const Growth& g : growths) {
@@ -339,6 +431,34 @@ TEST(VectorAllocatorFailure, ThrowingAllocatorKeepsTheStrongGuarantee) {
         shared.throw_at = -1;
         g.grow(v);
         EXPECT_GT(v.capacity(), 32U);
+    }
+    EXPECT_EQ(shared.live, 0U);
+}
+
+// append_fd whose second growth throws: the size and the bytes stay, the
+// capacity as the first growth left it (its documented exception); the try_
+// form's -1 with ENOMEM likewise.
+TEST(VectorAllocatorFailure, AppendFdKeepsSizeAndBytesWhenALaterGrowthFails) {
+    using A = Stateful<std::uint8_t>;
+    using V = vec8::inplace::vector<std::uint8_t, A>;
+    Shared shared;
+    for (const bool throwing : {true, false}) {
+        SCOPED_TRACE(throwing ? "append_fd" : "try_append_fd");
+        V v(A(1, &shared));
+        v.assign(20, 4);
+        const Piped pipe(5000);
+        ASSERT_GE(pipe.fd, 0);
+        shared.throw_at = 1;
+        if (throwing) {
+            EXPECT_THROW((void)v.append_fd(pipe.fd), std::bad_alloc);
+        } else {
+            errno = 0;
+            EXPECT_EQ(v.try_append_fd(pipe.fd), -1);
+            EXPECT_EQ(errno, ENOMEM);
+        }
+        shared.throw_at = -1;
+        EXPECT_EQ(v, V(20, 4, A(1, &shared)));
+        EXPECT_GT(v.capacity(), 20U);
     }
     EXPECT_EQ(shared.live, 0U);
 }

@@ -5,10 +5,14 @@
 // returns is followed by an abort; the try_ members never reach it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <vec8/vector.hpp>
 
@@ -54,6 +58,13 @@ TEST(VectorHandlerDeathTest, DefaultHandlerPrintsOneLineAndAborts) {
                 "^vec8::inplace::vector::at: std::out_of_range\n$");
     EXPECT_EXIT(v.insert(v.begin(), 4096, 1), ::testing::KilledBySignal(SIGABRT),
                 "^vec8::inplace::vector::insert: std::bad_alloc\n$");
+    const auto nothing = [](unsigned char*, std::size_t) { return 0; };
+    EXPECT_EXIT(v.resize_and_overwrite(4096, nothing), ::testing::KilledBySignal(SIGABRT),
+                "^vec8::inplace::vector::resize_and_overwrite: std::bad_alloc\n$");
+    const int fd = open("/dev/zero", O_RDONLY);
+    EXPECT_EXIT((void)v.append_fd(fd, 1), ::testing::KilledBySignal(SIGABRT),
+                "^vec8::inplace::vector::append_fd: std::bad_alloc\n$");
+    close(fd);
 }
 
 void exit_with_code(vector_failure failure, const char* member) {
@@ -89,6 +100,17 @@ TEST(VectorHandler, TryMembersNeverCallIt) {
     }
     EXPECT_FALSE(v.try_resize(huge + 1));
     EXPECT_FALSE(v.try_append(v.data(), huge));
+    EXPECT_FALSE(
+        v.try_resize_and_overwrite(huge + 1, [](unsigned char*, std::size_t) { return 0; }));
+    {
+        V none; // no room: the byte read needs a growth
+        const RefuseAllocations refused;
+        const int fd = open("/dev/zero", O_RDONLY);
+        errno = 0;
+        EXPECT_EQ(none.try_append_fd(fd, 1), -1);
+        EXPECT_EQ(errno, ENOMEM);
+        close(fd);
+    }
     EXPECT_EQ(v.size(), 3U);
     v.push_back(4); // and the growing members work as usual
     EXPECT_EQ(v.size(), 4U);

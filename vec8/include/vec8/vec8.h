@@ -122,6 +122,22 @@
  * over (vec8_detach, vec8_inplace_detach_cstr) goes back to the allocator
  * that was current when it was handed over.
  *
+ * Threads: the library keeps no state of its own but the allocators, so
+ * distinct vectors may be used at once from any threads, in any interface
+ * (the functions of both editions, the buffers, the drop-in vector), and any
+ * number of threads may read one vector at once (every function that takes
+ * a const record or object, and copying from it) while none changes it. A
+ * vector that one thread changes (grows, writes, erases, releases: copies of
+ * its record included) must not be used by another meanwhile: the caller
+ * locks, as for the standard containers. The allocator is called from every
+ * thread that grows or releases a vector, that thread's current one. Each
+ * thread may set its own (vec8_set_thread_allocator); the process's
+ * (vec8_set_allocator) serves every thread that sets none, so it, and any
+ * allocator set on several threads, must be safe to call concurrently (the
+ * default is). vec8_set_allocator must not run while any thread uses a
+ * vector. A vector handed between threads keeps the rule above: each block
+ * goes back to the allocator it came from.
+ *
  * Libraries: vec8_inplace_* and the shared vec8_* functions come with the
  * in-place library (CMake vec8::inplace, pkg-config vec8-inplace); the
  * vec8_copying_* functions with either form of the copying library

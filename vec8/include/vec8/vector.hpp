@@ -9,7 +9,9 @@
 //                        C++20's additions at C++20), an allocator-aware
 //                        container, plus try_reserve, try_push_back,
 //                        try_resize, try_append, try_insert (bool, never
-//                        throw), write_fd, and with std::allocator the record:
+//                        throw), write_fd, growth without zeroing
+//                        (resize_and_overwrite, append_fd, and their try_
+//                        forms), and with std::allocator the record:
 //                        release(), vector(Vec8_t), moves with the buffer
 //   pmr::vector<T>       vector<T, std::pmr::polymorphic_allocator<T>>
 //   erase, erase_if      C++20's std::erase / std::erase_if, found by
@@ -72,6 +74,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -670,6 +673,87 @@ public:
         return vec8::write_fd(&cur, fd);
     }
 
+    // ---- Growth without zeroing ----------------------------------------------
+    // Storage filled once, where resize(n) followed by a read or a copy
+    // writes every new byte twice (zeros first). Both members grow by the
+    // growth policy, through the vector's allocator (append_fd with
+    // std::allocator as vec8_inplace_append_fd grows), and leave the new
+    // bytes as the allocator gives them.
+
+    // C++23's std::basic_string::resize_and_overwrite: makes the capacity at
+    // least n (by the growth policy, as push_back grows), then calls
+    // std::move(op)(p, n) with p = data(). [p, p + min(size(), n)) holds the
+    // elements, the rest of [p, p + n) no defined value; op writes what it
+    // will and returns r, an integer from 0 to n, and the vector then holds
+    // [p, p + r): op must have written every byte of it. A result below 0
+    // counts as 0 and one above n as n, so the size never claims bytes op was
+    // not given. A growth that fails throws as reserve does (std::length_error
+    // above max_size(), std::bad_alloc), before op runs and with nothing
+    // changed. The standard makes it a precondition that op does not throw;
+    // here an exception from op propagates with the size as before the call,
+    // the capacity as grown and the elements as op left them. Invalidates
+    // pointers into the vector. O(1) plus the growth, plus op. For n = 0 on a
+    // vector without storage p is null.
+    template <class Operation> void resize_and_overwrite(size_type n, Operation op) {
+        if (n > capacity()) {
+            grow_to(n, "resize_and_overwrite");
+        }
+        (void)try_resize_and_overwrite(n, std::move(op)); // the capacity is there
+    }
+
+    // The same without throwing on a failed growth: false, op not called and
+    // nothing changed. Throws only what op throws.
+    template <class Operation>
+    [[nodiscard]] bool try_resize_and_overwrite(size_type n, Operation op) noexcept(
+        std::is_nothrow_invocable_v<Operation, T*, size_type>) {
+        // max_size() first: a compiler then sees that op is never given more.
+        if (n > max_size() || (n > capacity() && !try_grow_to(n))) {
+            return false;
+        }
+        const auto written = std::move(op)(data(), size_type{n});
+        static_assert(std::is_integral_v<decltype(written)>,
+                      "resize_and_overwrite: the operation must return an integer");
+        impl_.rec.size = written <= 0 ? 0 : std::min(static_cast<size_type>(written), n);
+        return true;
+    }
+
+    // vec8_inplace_append_fd: appends what `fd` reads, until end of file or
+    // `limit` bytes (at most max_size() - size()), and returns the number of
+    // bytes appended. A read error is a result, as for write_fd: -1 with
+    // errno from read (EBADF, EAGAIN on a non-blocking descriptor with
+    // nothing to read, ...; a read a signal interrupted is retried), the size
+    // and the elements as before (the bytes read are dropped) and the
+    // capacity possibly grown. A growth that cannot allocate (ENOMEM from
+    // the C function) throws std::bad_alloc, with the vector as after a read
+    // error: unlike the other growing members the capacity may have grown (by
+    // the growths before the one that failed), though never the size.
+    // With std::allocator the vector grows as the C function grows it (it
+    // doubles the capacity, 1024 first without storage, through the hook);
+    // with any other allocator by the growth policy, through the allocator,
+    // with the same reads (a vector without room reads into 256 bytes of
+    // stack first and grows only for bytes that came). POSIX only.
+    std::ptrdiff_t append_fd(int fd, size_type limit = max_size()) {
+        const std::ptrdiff_t got = try_append_fd(fd, limit);
+        if (got < 0 && errno == ENOMEM) {
+            detail::fail(vector_failure::bad_alloc, "append_fd");
+        }
+        return got;
+    }
+
+    // The same without throwing: a growth that cannot allocate is -1 with
+    // ENOMEM, as from vec8_inplace_append_fd.
+    [[nodiscard]] std::ptrdiff_t try_append_fd(int fd, size_type limit = max_size()) noexcept {
+        const size_type before = size();
+        const size_type most = std::min(limit, max_size() - before);
+        if constexpr (uses_hook) {
+            return take(vec8_impl_inplace_read_fd(vec8_impl_copy_record(&impl_.rec), fd, most))
+                       ? static_cast<std::ptrdiff_t>(size() - before)
+                       : -1;
+        } else {
+            return append_fd_grown(fd, most);
+        }
+    }
+
     // ---- Comparisons -----------------------------------------------------------
 
     friend bool operator==(const vector& a, const vector& b) noexcept {
@@ -853,6 +937,45 @@ private:
     // policy; false, nothing changed, when it cannot be had.
     bool try_grow_to(size_type need) noexcept {
         return need <= max_size() && try_set_capacity(detail::next_capacity(capacity(), need));
+    }
+
+    // try_append_fd with an allocator of its own (`most` at most max_size() -
+    // size()): vec8_impl_inplace_read_fd reads, always into storage that has
+    // the room for its limit (the spare room, or a probe on the stack when
+    // there is none), so it never grows; the vector grows here, through the
+    // allocator. The C function retries EINTR and stops at end of file, which
+    // a count below the limit shows.
+    std::ptrdiff_t append_fd_grown(int fd, size_type most) noexcept {
+        const size_type before = size();
+        std::int8_t probe[256];
+        while (size() - before < most) {
+            const bool room = size() < capacity();
+            const Vec8_t into = room ? impl_.rec : Vec8_t{probe, 0, sizeof probe};
+            const size_type want =
+                std::min(room ? capacity() - size() : sizeof probe, most - (size() - before));
+            const vec8_impl_outcome out = vec8_impl_inplace_read_fd(into, fd, want);
+            const size_type got = out.vec.size - into.size;
+            if (out.done == 0) {
+                impl_.rec.size = before;
+                return -1;
+            }
+            if (got == 0) {
+                break;
+            }
+            if (!room) {
+                if (!try_grow_to(size() + got)) {
+                    impl_.rec.size = before;
+                    errno = ENOMEM;
+                    return -1;
+                }
+                std::memcpy(data() + size(), probe, got);
+            }
+            impl_.rec.size += got;
+            if (got < want) {
+                break;
+            }
+        }
+        return static_cast<std::ptrdiff_t>(size() - before);
     }
 
     // push_back's slow path, by value so that the loop's record stays in

@@ -168,7 +168,7 @@ VEC8_INLINE int vec8_impl_inplace_put(Vec8_t* cur, const void* bytes, size_t n,
         // is within n - 1 either way, that is when apart + n - 1 (wrapping)
         // is below 2n - 1.
         const uintptr_t apart = (uintptr_t)bytes - ((uintptr_t)cur->arr + cur->size);
-        const uintptr_t span = (uintptr_t)n;
+        const uintptr_t span = n;
         if (!VEC8_UNLIKELY(terminated ? n >= room : n > room) &&
             !VEC8_UNLIKELY(apart + span - 1 < 2 * span - 1)) {
             int8_t* const to = cur->arr + cur->size;
