@@ -517,10 +517,8 @@ public:
             // allocator by value, so that the record stays in registers.
             Vec8_t cur = impl_.rec;
             if (cur.size >= cur.capacity) {
-                const vec8_impl_outcome grown = reallocated(
-                    cur,
-                    cur.size >= max_size() ? 0 : detail::next_capacity(cur.capacity, cur.size + 1),
-                    allocator());
+                const vec8_impl_outcome grown =
+                    reallocated(cur, capacity_for_one(cur), allocator());
                 cur = grown.vec;
                 if (grown.done == 0) {
                     return false;
@@ -981,11 +979,13 @@ private:
     // push_back's slow path, by value so that the loop's record stays in
     // registers (vec8_impl_owner_room).
     static vec8_impl_outcome grow_for_one(Vec8_t vec) noexcept {
-        if (vec.size >= max_size()) {
-            return vec8_impl_outcome{vec, 0};
-        }
-        return vec8_impl_inplace_set_capacity(vec,
-                                              detail::next_capacity(vec.capacity, vec.size + 1));
+        return vec8_impl_inplace_set_capacity(vec, capacity_for_one(vec));
+    }
+
+    // The capacity push_back grows `vec` to, by the growth policy; 0 (which
+    // both roads' growths refuse, nothing changed) at max_size().
+    static size_type capacity_for_one(const Vec8_t& vec) noexcept {
+        return vec.size >= max_size() ? 0 : detail::next_capacity(vec.capacity, vec.size + 1);
     }
 
     // A growth by n elements failed: above max_size() a length error, else

@@ -157,10 +157,10 @@ VEC8_INLINE int vec8_impl_inplace_put(Vec8_t* cur, const void* bytes, size_t n,
     vec8_impl_outcome out;
     if (!VEC8_UNLIKELY(cur->arr == VEC8_NULL) && !VEC8_UNLIKELY(bytes == VEC8_NULL) &&
         !VEC8_UNLIKELY(cur->size > cur->capacity)) {
-        // The room, which no storage there is makes PTRDIFF_MAX or more: the
-        // mask changes nothing for a real one, and shows the compiler that a
-        // larger count never reaches the copy (g++ warns on a constant count
-        // of SIZE_MAX it cannot see go out of line).
+        // The room, masked to PTRDIFF_MAX: no real storage is larger, so the
+        // mask changes nothing, and it shows the compiler that a larger count
+        // never reaches the copy (g++ warns on a constant count of SIZE_MAX
+        // it cannot see go out of line).
         const size_t room = (cur->capacity - cur->size) & (size_t)PTRDIFF_MAX;
         // The source's distance from the destination, modulo 2^N, in
         // integers (a record that claims more than its storage must not
