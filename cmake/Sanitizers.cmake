@@ -15,7 +15,7 @@
 # VEC8_TSAN: every target is compiled and linked with ThreadSanitizer, which
 # does not combine with AddressSanitizer; the first report of a data race
 # ends the process with a failure. The tsan preset builds and runs the thread
-# test (tests/threads) alone.
+# test (tests/reliability/threads) alone.
 
 if(VEC8_FUZZ)
   include(CheckCXXSourceCompiles)

@@ -31,9 +31,9 @@
 #include <vec8/copying.hpp>
 #include <vec8/inplace.hpp>
 
-#include "../checking_allocator.hpp"
-#include "../editions.hpp"
 #include "alloc_fault.hpp"
+#include "checking_allocator.hpp"
+#include "editions.hpp"
 #include "model.hpp"
 
 namespace vec8::differential {

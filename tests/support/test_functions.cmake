@@ -5,8 +5,10 @@
 #   vec8_test_executable(NAME SOURCES... [LIBRARIES target...] [LABELS label...])
 #
 # Adds the GoogleTest executable NAME of SOURCES, built with the project's
-# warnings and linked with LIBRARIES and gtest_main; each of its test cases
-# becomes a test of its own (gtest_discover_tests), carrying LABELS.
+# warnings and linked with LIBRARIES and gtest_main, the shared test headers
+# of this folder (test_support.hpp, checking_allocator.hpp, editions.hpp) on
+# its include path; each of its test cases becomes a test of its own
+# (gtest_discover_tests), carrying LABELS.
 #
 #   vec8_compile_test(NAME SOURCE [EXPECT regex] FLAGS...)
 #
@@ -18,8 +20,9 @@
 #                    [PREFIX cmd...] [TIMED text...])
 #
 # Adds the test NAME: PROGRAM's output, line by line, against
-# tests/expected/EXPECTED (PROGRAM.txt unless given), in which "{n}" masks a
-# measured figure, and its exit status (0 unless given), through check_output.
+# tests/programs/expected/EXPECTED (PROGRAM.txt unless given), in which "{n}"
+# masks a measured figure, and its exit status (0 unless given), through
+# check_output.
 # PREFIX runs the program under a command. TIMED: the program's checks that
 # judge a time, by a text of their lines; an instrumented build may fail them
 # (check_output --timed).
@@ -29,6 +32,7 @@ function(vec8_test_executable name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
   add_executable(${name} ${arg_SOURCES} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} vec8_warnings GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   if(arg_LABELS)
     gtest_discover_tests(${name} PROPERTIES LABELS "${arg_LABELS}")
   else()
@@ -62,7 +66,7 @@ function(vec8_output_test name program)
   endif()
   add_test(NAME ${name}
            COMMAND check_output --status ${arg_STATUS} ${timed}
-                   ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../expected/${arg_EXPECTED}
+                   ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../programs/expected/${arg_EXPECTED}
                    -- ${arg_PREFIX} $<TARGET_FILE:${program}>)
   if(arg_SERIAL)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
