@@ -126,10 +126,10 @@ function(vec8_subproject_tests)
   endforeach()
 endfunction()
 
-# vec8_quickstart_tests(PREFIX FIXTURE): the README's quick start
-# (examples/quickstart, the files its code blocks show) built against the vec8
-# installed under PREFIX and run (quickstart); and the README's blocks checked
-# against those files (readme_quickstart).
+# vec8_quickstart_tests(PREFIX FIXTURE): the README's examples and the first
+# programs (examples/quickstart, the files the documents' blocks show, as
+# tests/docs checks) built against the vec8 installed under PREFIX and run,
+# each to its last line (quickstart).
 function(vec8_quickstart_tests prefix fixture)
   add_test(NAME quickstart
            COMMAND ${CMAKE_CTEST_COMMAND} --build-and-test ${PROJECT_SOURCE_DIR}/examples/quickstart
@@ -137,10 +137,11 @@ function(vec8_quickstart_tests prefix fixture)
                    --build-generator ${CMAKE_GENERATOR}
                    --build-options ${consumer_options} -DCMAKE_PREFIX_PATH=${prefix}
                    --test-command ${CMAKE_COMMAND} -E chdir ${CMAKE_CURRENT_BINARY_DIR}/quickstart
-                                  sh -c "./quickstart && ./quickstart_c")
-  set_tests_properties(quickstart PROPERTIES FIXTURES_REQUIRED ${fixture})
-  add_test(NAME readme_quickstart
-           COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../readme/check-readme.sh ${PROJECT_SOURCE_DIR})
+                                  sh -c "./quickstart && ./quickstart_c && ./strbuf && ./buffer && ./vector")
+  # Each program's last line, in order: a program that stopped early or failed
+  # (the chain stops at it) misses its own and every later one.
+  set_tests_properties(quickstart PROPERTIES FIXTURES_REQUIRED ${fixture} PASS_REGULAR_EXPRESSION
+                       "sum [0-9]+\n.*: ok\n.*.growable byte vectors. 21 bytes\n.*last: o\n.*at.size.... std::out_of_range")
 endfunction()
 
 # vec8_install_set_tests(PREFIX FIXTURE): the plain install under PREFIX (made
