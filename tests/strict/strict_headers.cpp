@@ -47,25 +47,20 @@ template class vec8::inplace::vector<char8_t, std::pmr::polymorphic_allocator<ch
 
 namespace {
 
-// An allocator without a default constructor, empty or not.
-template <class T, bool Stateful> class made_allocator {
-public:
+// Allocators without a default constructor: one empty (the vector's base),
+// one with state (its member).
+template <class T> struct empty_allocator {
     using value_type = T;
-    explicit made_allocator(int id) noexcept : id_(Stateful ? id : 0) {}
-    template <class U>
-    explicit made_allocator(const made_allocator<U, Stateful>& other) noexcept : id_(other.id()) {}
+    explicit empty_allocator(int /*unused*/) noexcept {}
+    template <class U> explicit empty_allocator(const empty_allocator<U>& /*unused*/) noexcept {}
     T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
     void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
-    [[nodiscard]] int id() const noexcept { return id_; }
-    friend bool operator==(const made_allocator& a, const made_allocator& b) noexcept {
-        return a.id_ == b.id_;
-    }
-    friend bool operator!=(const made_allocator& a, const made_allocator& b) noexcept {
-        return a.id_ != b.id_;
-    }
-
-private:
-    int id_;
+    friend bool operator==(empty_allocator /*a*/, empty_allocator /*b*/) noexcept { return true; }
+    friend bool operator!=(empty_allocator /*a*/, empty_allocator /*b*/) noexcept { return false; }
+};
+template <class T> struct stateful_allocator : empty_allocator<T> {
+    explicit stateful_allocator(int of) noexcept : empty_allocator<T>(of), id(of) {}
+    int id;
 };
 
 // The default constructor, written out for -Weffc++, keeps what the
@@ -73,10 +68,9 @@ private:
 // constant initialisation, and none where the allocator has none.
 static_assert(std::is_nothrow_default_constructible_v<vec8::inplace::vector<char>>);
 static_assert(std::is_nothrow_default_constructible_v<vec8::pmr::vector<char>>);
+static_assert(!std::is_default_constructible_v<vec8::inplace::vector<char, empty_allocator<char>>>);
 static_assert(
-    !std::is_default_constructible_v<vec8::inplace::vector<char, made_allocator<char, false>>>);
-static_assert(
-    !std::is_default_constructible_v<vec8::inplace::vector<char, made_allocator<char, true>>>);
+    !std::is_default_constructible_v<vec8::inplace::vector<char, stateful_allocator<char>>>);
 #if __cplusplus >= 202002L
 constinit vec8::inplace::vector<char> constant_initialised;
 #endif
