@@ -227,8 +227,9 @@ std::ptrdiff_t format_into(Vec8_t* vec, vec8::inplace::buffer& buf, const char* 
     return one + two;
 }
 
-// The members the buffers share.
-template <class B> std::size_t use_shared(B& buf, const B& other) {
+// The members the buffers share; other is left empty.
+template <class B> std::size_t use_shared(B& buf, B& other) {
+    const B& seen = other;
     std::size_t total = buf.size() + buf.capacity() + (buf.empty() ? 1U : 0U);
     if (!buf.empty()) {
         total += static_cast<std::size_t>(buf.front() + buf.back() + buf[0]);
@@ -243,18 +244,18 @@ template <class B> std::size_t use_shared(B& buf, const B& other) {
     for (auto at = buf.cbegin(); at != buf.cend(); ++at) {
         total += *at == 1 ? 1U : 0U;
     }
-    for (auto at = other.crbegin(); at != other.crend(); ++at) {
+    for (auto at = seen.crbegin(); at != seen.crend(); ++at) {
         total += *at == 1 ? 1U : 0U;
     }
-    total += buf.data() == other.data() ? 1U : 0U;
-    total += buf == other ? 1U : 0U;
+    total += buf.data() == seen.data() ? 1U : 0U;
+    total += buf == seen ? 1U : 0U;
     total += buf != other ? 1U : 0U;
     total += buf < other ? 1U : 0U;
     total += buf <= other ? 1U : 0U;
     total += buf > other ? 1U : 0U;
     total += buf >= other ? 1U : 0U;
 #ifdef VEC8_HAS_SPAN
-    total += buf.view().size() + other.view().size();
+    total += buf.view().size() + seen.view().size();
     const std::span<vec8::elem_t> room = buf.spare();
     if (!room.empty()) {
         room[0] = 4;
@@ -267,6 +268,9 @@ template <class B> std::size_t use_shared(B& buf, const B& other) {
     total += buf.record().size;
     total += buf.failed() ? 1U : 0U;
     buf.clear_failure();
+    buf.swap(other);
+    swap(buf, other);
+    buf = std::move(other);
     return total;
 }
 
@@ -297,9 +301,6 @@ std::size_t use_buffers() {
 #endif
     vec8::inplace::buffer in2(vec8::inplace::create(nullptr));
     total += use_shared(in, in2);
-    in.swap(in2);
-    swap(in, in2);
-    in = std::move(in2);
     vec8::inplace::buffer in3(std::move(in));
     std::size_t length = 0;
     char* const detached = in3.release_cstr(&length);
@@ -322,9 +323,6 @@ std::size_t use_buffers() {
 #endif
     vec8::copying::buffer cp2(vec8::copying::create(nullptr));
     total += use_shared(cp, cp2);
-    cp.swap(cp2);
-    swap(cp, cp2);
-    cp = std::move(cp2);
     vec8::copying::buffer cp3(std::move(cp));
     Vec8_t copied = cp3.release();
     vec8::destroy(&copied);
