@@ -191,6 +191,10 @@ typedef struct Vec8_t {
 typedef vec8::Vec8_t Vec8_t;
 #define VEC8_NOEXCEPT noexcept
 #define VEC8_NULL nullptr
+// The casts of the inline functions: C++'s named casts in C++, so that a C++
+// program built with -Wold-style-cast gets no warning from this header.
+#define VEC8_STATIC_CAST(type, value) static_cast<type>(value)
+#define VEC8_REINTERPRET_CAST(type, value) reinterpret_cast<type>(value)
 // VEC8_INLINE_API: hidden with VEC8_STATIC_HIDDEN (<vec8/export.h>), so that
 // an out-of-line copy of an inline function is no symbol of a shared library.
 #define VEC8_INLINE inline VEC8_INLINE_API
@@ -198,6 +202,8 @@ extern "C" {
 #else
 #define VEC8_NOEXCEPT
 #define VEC8_NULL NULL
+#define VEC8_STATIC_CAST(type, value) ((type)(value))
+#define VEC8_REINTERPRET_CAST(type, value) ((type)(value))
 #define VEC8_INLINE static inline
 #endif
 
@@ -425,14 +431,14 @@ VEC8_INLINE char* vec8_inplace_cstr(Vec8_t* vec) VEC8_NOEXCEPT {
     }
     if (vec8_impl_has_room(vec)) {
         vec->arr[vec->size] = 0;
-        return (char*)vec->arr;
+        return VEC8_REINTERPRET_CAST(char*, vec->arr);
     }
     cur = *vec;
     if (!vec8_impl_inplace_put(&cur, VEC8_NULL, 0, 1)) {
         return VEC8_NULL;
     }
     *vec = cur;
-    return (char*)cur.arr;
+    return VEC8_REINTERPRET_CAST(char*, cur.arr);
 }
 
 // Appends what `fd` reads, until end of file or `limit` bytes, growing on the
@@ -518,7 +524,8 @@ VEC8_INLINE Vec8_t* vec8_inplace_insert(Vec8_t* vec, int32_t index, const void* 
     if (vec == VEC8_NULL || index < 0) {
         return VEC8_NULL;
     }
-    out = vec8_impl_inplace_insert(vec8_impl_copy_record(vec), (size_t)index, bytes, n);
+    out = vec8_impl_inplace_insert(vec8_impl_copy_record(vec), VEC8_STATIC_CAST(size_t, index),
+                                   bytes, n);
     if (!out.done) {
         return VEC8_NULL;
     }
@@ -849,7 +856,7 @@ VEC8_INLINE unsigned char* vec8_bytes(const Vec8_t* vec) VEC8_NOEXCEPT {
     if (vec == VEC8_NULL || vec->arr == VEC8_NULL) {
         return VEC8_NULL;
     }
-    return (unsigned char*)vec->arr;
+    return VEC8_REINTERPRET_CAST(unsigned char*, vec->arr);
 }
 
 // Releases the storage (if any) to the allocator and sets `arr` to NULL; size
@@ -981,6 +988,8 @@ VEC8_API int32_t vec8_empty(const Vec8_t* vec) VEC8_NOEXCEPT;
 // NOLINTEND(modernize-use-using,modernize-deprecated-headers,readability-implicit-bool-conversion)
 
 #undef VEC8_UNLIKELY
+#undef VEC8_REINTERPRET_CAST
+#undef VEC8_STATIC_CAST
 #undef VEC8_INLINE
 #undef VEC8_NULL
 #undef VEC8_NOEXCEPT

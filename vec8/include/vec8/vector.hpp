@@ -163,10 +163,11 @@ constexpr std::size_t next_capacity(std::size_t capacity, std::size_t need) noex
 
 // A vector's record and its allocator: an empty allocator as a base, so that
 // it costs no bytes (the record alone, as with std::allocator), any other as
-// a member.
+// a member. The default constructors are user-provided, so that the vector's
+// `impl_()` runs them alone, without zeroing the object first.
 template <class A, bool = std::is_empty_v<A> && !std::is_final_v<A>> struct vector_storage : A {
     Vec8_t rec{nullptr, 0, 0};
-    vector_storage() = default;
+    constexpr vector_storage() noexcept(noexcept(A())) : A() {}
     explicit vector_storage(const A& alloc) noexcept : A(alloc) {}
     explicit vector_storage(A&& alloc) noexcept : A(std::move(alloc)) {}
     A& allocator() noexcept { return *this; }
@@ -175,7 +176,7 @@ template <class A, bool = std::is_empty_v<A> && !std::is_final_v<A>> struct vect
 template <class A> struct vector_storage<A, false> {
     A alloc{};
     Vec8_t rec{nullptr, 0, 0};
-    vector_storage() = default;
+    constexpr vector_storage() noexcept(noexcept(A())) {}
     explicit vector_storage(const A& from) noexcept : alloc(from) {}
     explicit vector_storage(A&& from) noexcept : alloc(std::move(from)) {}
     A& allocator() noexcept { return alloc; }
@@ -227,6 +228,21 @@ template <class It>
 constexpr bool is_forward_iterator =
     std::is_convertible_v<iterator_category<It>, std::forward_iterator_tag>;
 
+// What a single-pass range's element becomes: converted as an assignment
+// converts it (and only where one compiles), but spelled as a cast, so that a
+// range of int, say, reads without a conversion warning in a strict build, as
+// it does through std::copy (whose warnings stay in the standard headers). An
+// element of type T passes on by reference, as it was.
+template <class T, class V> constexpr decltype(auto) element_from(V&& read) {
+    static_assert(std::is_convertible_v<V&&, T>,
+                  "vec8::inplace::vector<T>: the range's elements must convert to T");
+    if constexpr (std::is_same_v<std::remove_cv_t<std::remove_reference_t<V>>, T>) {
+        return std::forward<V>(read);
+    } else {
+        return static_cast<T>(std::forward<V>(read));
+    }
+}
+
 } // namespace detail
 
 // Installs `handler` (null: the default one) and returns the one before.
@@ -274,8 +290,13 @@ public:
     // Every constructor has its allocator-extended form; a copy's allocator is
     // select_on_container_copy_construction's, a move's the moved one's.
 
-    // Empty: no storage, capacity 0. Allocates nothing.
-    vector() noexcept(noexcept(Allocator())) = default;
+    // Empty: no storage, capacity 0. Allocates nothing. Written out, with its
+    // member's initialiser, as -Weffc++ asks of every constructor; a template,
+    // so that the vector is default constructible exactly when its allocator
+    // is (std::is_default_constructible tells, without an error).
+    template <class A = Allocator,
+              std::enable_if_t<std::is_default_constructible_v<A>, bool> = true>
+    constexpr vector() noexcept(noexcept(A())) : impl_() {}
     explicit vector(const Allocator& alloc) noexcept : impl_(alloc) {}
 
     // n elements of 0 (value-initialised), or of `value`: capacity n.
@@ -605,7 +626,12 @@ public:
         return insert(pos, init.begin(), init.end());
     }
     template <class... Args> iterator emplace(const_iterator pos, Args&&... args) {
-        const T value(std::forward<Args>(args)...);
+        // Made as std::vector makes it (T constructible from the arguments),
+        // as a cast: no conversion warning for an int argument, say.
+        static_assert(
+            std::is_constructible_v<T, Args&&...>,
+            "vec8::inplace::vector<T>::emplace: T must be constructible from the arguments");
+        const T value = T(std::forward<Args>(args)...);
         return insert(pos, &value, &value + 1);
     }
 
@@ -1077,7 +1103,7 @@ private:
     template <class It> bool append_input(It first, It last) {
         detail::size_restorer restore(impl_.rec, size());
         for (; first != last && size() < capacity(); ++first) {
-            data()[impl_.rec.size++] = *first;
+            data()[impl_.rec.size++] = detail::element_from<T>(*first);
         }
         if (first != last) {
             vector grown(allocator());
@@ -1090,7 +1116,7 @@ private:
             }
             grown.impl_.rec.size = size();
             for (; first != last; ++first) {
-                if (!grown.try_push_back(*first)) {
+                if (!grown.try_push_back(detail::element_from<T>(*first))) {
                     return false;
                 }
             }
@@ -1110,7 +1136,7 @@ private:
         const size_type old = size();
         detail::size_restorer restore(impl_.rec, old);
         for (; first != last && size() < capacity(); ++first) {
-            data()[impl_.rec.size++] = *first;
+            data()[impl_.rec.size++] = detail::element_from<T>(*first);
         }
         if (first == last) {
             const size_type n = size() - old;
@@ -1134,7 +1160,7 @@ private:
         }
         rest.impl_.rec.size = read;
         for (; first != last; ++first) {
-            if (!rest.try_push_back(*first)) {
+            if (!rest.try_push_back(detail::element_from<T>(*first))) {
                 return false;
             }
         }

@@ -161,13 +161,14 @@ VEC8_INLINE int vec8_impl_inplace_put(Vec8_t* cur, const void* bytes, size_t n,
         // mask changes nothing, and it shows the compiler that a larger count
         // never reaches the copy (g++ warns on a constant count of SIZE_MAX
         // it cannot see go out of line).
-        const size_t room = (cur->capacity - cur->size) & (size_t)PTRDIFF_MAX;
+        const size_t room = (cur->capacity - cur->size) & VEC8_STATIC_CAST(size_t, PTRDIFF_MAX);
         // The source's distance from the destination, modulo 2^N, in
         // integers (a record that claims more than its storage must not
         // make a pointer past it): the two ranges of n bytes overlap when it
         // is within n - 1 either way, that is when apart + n - 1 (wrapping)
         // is below 2n - 1.
-        const uintptr_t apart = (uintptr_t)bytes - ((uintptr_t)cur->arr + cur->size);
+        const uintptr_t apart = VEC8_REINTERPRET_CAST(uintptr_t, bytes) -
+                                (VEC8_REINTERPRET_CAST(uintptr_t, cur->arr) + cur->size);
         const uintptr_t span = n;
         if (!VEC8_UNLIKELY(terminated ? n >= room : n > room) &&
             !VEC8_UNLIKELY(apart + span - 1 < 2 * span - 1)) {
