@@ -16,17 +16,22 @@ void vec8_mem_append_table(Vec8_t* vec, const char* from, const unsigned char* l
 void vec8_mem_append_table_hand(Vec8_t* vec, const char* from, const unsigned char* lengths,
                                 size_t n);
 
-/* By hand: a room test, the growth out of line, as any growable buffer has. */
+/* By hand: a room test and the growth in a function of its own, as a C
+ * library's string buffer has them. */
+__attribute__((noinline)) static void grow(Vec8_t* vec, size_t n) {
+    (void)vec8_inplace_reserve(vec, vec->size + n);
+}
+
 static void put_byte(Vec8_t* vec, int8_t value) {
     if (__builtin_expect(vec->size >= vec->capacity, 0)) {
-        (void)vec8_inplace_reserve(vec, vec->size + 1);
+        grow(vec, 1);
     }
     vec->arr[vec->size++] = value;
 }
 
 static void put_bytes(Vec8_t* vec, const char* from, size_t n) {
     if (__builtin_expect(n > vec->capacity - vec->size, 0)) {
-        (void)vec8_inplace_reserve(vec, vec->size + n);
+        grow(vec, n);
     }
     memcpy(vec->arr + vec->size, from, n);
     vec->size += n;

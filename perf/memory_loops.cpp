@@ -15,7 +15,9 @@ namespace {
 template <class V> class adapter final : public output {
 public:
     explicit adapter(V& v) : v_(v) {}
-    void put(std::uint8_t byte) override { v_.push_back(static_cast<typename V::value_type>(byte)); }
+    void put(std::uint8_t byte) override {
+        v_.push_back(static_cast<typename V::value_type>(byte));
+    }
     void write(const std::uint8_t* bytes, std::size_t n) override {
         if constexpr (std::is_same_v<V, vec8_buffer>) {
             (void)v_.append(bytes, n);
@@ -53,16 +55,34 @@ void resize_all(V& v, const std::uint8_t* from, const std::uint8_t* lengths, std
 
 } // namespace
 
-std::unique_ptr<output> adapter_of(std_vector& v) { return std::make_unique<adapter<std_vector>>(v); }
-std::unique_ptr<output> adapter_of(vec8_vector& v) { return std::make_unique<adapter<vec8_vector>>(v); }
-std::unique_ptr<output> adapter_of(vec8_buffer& v) { return std::make_unique<adapter<vec8_buffer>>(v); }
+std::unique_ptr<output> adapter_of(std_vector& v) {
+    return std::make_unique<adapter<std_vector>>(v);
+}
+std::unique_ptr<output> adapter_of(vec8_vector& v) {
+    return std::make_unique<adapter<vec8_vector>>(v);
+}
+std::unique_ptr<output> adapter_of(vec8_buffer& v) {
+    return std::make_unique<adapter<vec8_buffer>>(v);
+}
 
-void fill_ref(std_vector& v, std::size_t n) { push_all(v, n); }
-void fill_ref(vec8_vector& v, std::size_t n) { push_all(v, n); }
-void fill_ref(vec8_buffer& v, std::size_t n) { push_all(v, n); }
-void fill_counted(std_vector& v, std::size_t* at, std::size_t n) { push_counted(v, at, n); }
-void fill_counted(vec8_vector& v, std::size_t* at, std::size_t n) { push_counted(v, at, n); }
-void fill_counted(vec8_buffer& v, std::size_t* at, std::size_t n) { push_counted(v, at, n); }
+void fill_ref(std_vector& v, std::size_t n) {
+    push_all(v, n);
+}
+void fill_ref(vec8_vector& v, std::size_t n) {
+    push_all(v, n);
+}
+void fill_ref(vec8_buffer& v, std::size_t n) {
+    push_all(v, n);
+}
+void fill_counted(std_vector& v, std::size_t* at, std::size_t n) {
+    push_counted(v, at, n);
+}
+void fill_counted(vec8_vector& v, std::size_t* at, std::size_t n) {
+    push_counted(v, at, n);
+}
+void fill_counted(vec8_buffer& v, std::size_t* at, std::size_t n) {
+    push_counted(v, at, n);
+}
 
 void serialize(output& out, const std::uint8_t* from, const std::uint8_t* lengths,
                std::size_t items) {

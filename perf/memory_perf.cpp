@@ -140,7 +140,9 @@ BENCHMARK(adapted<vec8_buffer>)->Name("memory/adapter/buffer");
 BENCHMARK(resized<std_vector>)->Name("memory/resize/std");
 BENCHMARK(resized<vec8_vector>)->Name("memory/resize/vec8");
 
-const char* text() { return reinterpret_cast<const char*>(source()); }
+const char* text() {
+    return reinterpret_cast<const char*>(source());
+}
 
 void c_add_back(benchmark::State& state) {
     run<c_room>(state, [](c_room& r) { vec8_mem_add_back(&r.v, span); });
@@ -165,14 +167,11 @@ void c_append8_hand(benchmark::State& state) {
     run<c_room>(state, [](c_room& r) { vec8_mem_append8_hand(&r.v, text(), span / 8); });
 }
 void c_append_table(benchmark::State& state) {
-    run<c_room>(state, [](c_room& r) {
-        vec8_mem_append_table(&r.v, text(), pieces(), span / 64);
-    });
+    run<c_room>(state, [](c_room& r) { vec8_mem_append_table(&r.v, text(), pieces(), span / 64); });
 }
 void c_append_table_hand(benchmark::State& state) {
-    run<c_room>(state, [](c_room& r) {
-        vec8_mem_append_table_hand(&r.v, text(), pieces(), span / 64);
-    });
+    run<c_room>(state,
+                [](c_room& r) { vec8_mem_append_table_hand(&r.v, text(), pieces(), span / 64); });
 }
 
 BENCHMARK(c_add_back)->Name("memory/c_add_back/c");

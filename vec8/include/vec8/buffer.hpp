@@ -100,16 +100,18 @@ constexpr Vec8_t owned(Vec8_t rec) noexcept {
 
 // The per-byte append of the owners, over the record `rec` they own: stores
 // `value` (as the owner's element type T) after the edition's `grow` made
-// room where there was none. false: the growth failed, nothing changed.
+// room where there was none. false: the growth failed, nothing changed. The
+// fields are read one by one before the store (which may, for all the
+// compiler knows, land in `rec`) and the size alone is written, so that a
+// record in memory is read as the previous call wrote it (vec8_impl_push).
 template <class T>
 inline bool owned_push(Vec8_t& rec, T value, vec8_impl_outcome (*grow)(Vec8_t vec)) noexcept {
-    Vec8_t cur = rec;
-    if (vec8_impl_owner_room(&cur, grow) == 0) {
+    if (vec8_impl_owner_room(&rec, grow) == 0) {
         return false;
     }
-    reinterpret_cast<T*>(cur.arr)[cur.size] = value;
-    ++cur.size;
-    rec = cur;
+    const std::size_t size = rec.size;
+    reinterpret_cast<T*>(rec.arr)[size] = value;
+    rec.size = size + 1;
     return true;
 }
 
@@ -363,18 +365,12 @@ public:
 
     // vec8_inplace_append.
     bool append(const void* bytes, std::size_t n) noexcept {
-        Vec8_t cur = rec_;
-        const bool done = vec8_impl_inplace_put(&cur, bytes, n, 0) != 0;
-        rec_ = cur;
-        return check(done);
+        return check(vec8_impl_inplace_put(&rec_, bytes, n, 0) != 0);
     }
 
     // vec8_inplace_append_terminated.
     bool append_terminated(const void* bytes, std::size_t n) noexcept {
-        Vec8_t cur = rec_;
-        const bool done = vec8_impl_inplace_put(&cur, bytes, n, 1) != 0;
-        rec_ = cur;
-        return check(done);
+        return check(vec8_impl_inplace_put(&rec_, bytes, n, 1) != 0);
     }
 
     // vec8_inplace_cstr: null (and the failure flag) where it cannot grow.
