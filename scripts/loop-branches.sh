@@ -5,9 +5,10 @@
 # instructions and branches per appended byte, std::vector::push_back's among
 # them. Then the same for the loops of perf/memory_loops.* (the container in
 # memory between calls), with each loop's or output adapter member's wide
-# loads: loads of 16 bytes or more from memory other than the stack, which
-# there would span fields that the previous call stored one by one (none is
-# the goal; std::vector's has none).
+# loads: loads of 16 bytes or more at a fixed offset from a register other
+# than the stack's (a record's fields; an indexed load is a copy of elements),
+# which there would span fields that the previous call stored one by one
+# (none is the goal; std::vector's has none).
 # Usage: scripts/loop-branches.sh [-v]   (-v: the loops themselves)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +31,7 @@ innermost() { # object function [kind label [whole-function label]]
         inside && /^ +[0-9a-f]+:/ {
             sub(/:$/, "", $1); addr = hex($1)
             n++; at[n] = addr; text[n] = $0
-            wide[n] = ($2 ~ /^v?mov(dq[au]|[au]p[sd])$/ && $3 ~ /^-?(0x[0-9a-f]+)?\(%r[a-z0-9]+/ && $3 !~ /\(%rsp/)
+            wide[n] = ($2 ~ /^v?mov(dq[au]|[au]p[sd])$/ && $3 ~ /^(0x[0-9a-f]+)?\(%r[a-z0-9]+\),/ && $3 !~ /\(%rsp/)
             if (wide[n]) widest++
             if ($2 ~ /^j/ && hex($3) < addr) {
                 span = addr - hex($3)

@@ -103,6 +103,13 @@
 #include <compare>
 #endif
 
+// insert_grown's attribute (see there).
+#if defined(__clang__)
+#define VEC8_CLANG_NOINLINE [[gnu::noinline]]
+#else
+#define VEC8_CLANG_NOINLINE
+#endif
+
 namespace vec8::inplace {
 
 // What went wrong, for the failure handler of a build without exceptions.
@@ -1055,8 +1062,9 @@ private:
     // storage: the growth first (which may move that source with the
     // storage), then the elements, which as part of the storage are appended
     // and then turned into place (the tail's move would change them). Out of
-    // line, so that the compilers inline try_insert_bytes's fast path.
-    [[gnu::noinline]] bool insert_grown(size_type at, const T* first, size_type n) noexcept {
+    // line with clang, which otherwise keeps try_insert_bytes out of line
+    // whole, fast path and all (g++ inlines both, and the call costs it).
+    VEC8_CLANG_NOINLINE bool insert_grown(size_type at, const T* first, size_type n) noexcept {
         if (n > max_size() - size()) {
             return false;
         }
@@ -1187,6 +1195,7 @@ template <class T> using vector = vec8::inplace::vector<T, std::pmr::polymorphic
 #endif
 
 #undef VEC8_VECTOR_THROWS
+#undef VEC8_CLANG_NOINLINE
 
 #endif // VEC8_HAS_CXX17
 #endif // VEC8_VECTOR_HPP
