@@ -95,8 +95,9 @@ for pair in "g++ gcc" "clang++ clang"; do
         innermost "$out/mcpp.o" "$a<vec8::inplace::vector$b" vec8 - "adapter::$member"
         innermost "$out/mcpp.o" "$a<vec8::inplace::buffer>::$member(" buffer - "adapter::$member"
     done
-    innermost "$out/mcpp.o" "$m::fill_resized(std::vector" std fill_resized
-    innermost "$out/mcpp.o" "$m::fill_resized(vec8::inplace::vector" vec8 fill_resized
+    # resize's loop calls memcpy: its wide loads, in the whole function.
+    innermost "$out/mcpp.o" "$m::fill_resized(std::vector" std - fill_resized
+    innermost "$out/mcpp.o" "$m::fill_resized(vec8::inplace::vector" vec8 - fill_resized
     for fn in add_back add_back_counted append8 append_table; do
         innermost "$out/mc.o" "vec8_mem_$fn" c "vec8_mem_$fn"
         innermost "$out/mc.o" "vec8_mem_${fn}_hand" hand "vec8_mem_${fn}_hand"
