@@ -47,10 +47,12 @@
 // record().
 //
 // Speed: no member ever hands the address of the owned record to code outside
-// this header; each works on a local copy and stores the result back, and
-// passes the library a record built from the fields (vec8_impl_copy_record), never the
-// member itself: clang otherwise keeps the record in memory, stored on every
-// pass of a later append loop. A buffer
+// this header; the appends read the fields they test and write the size
+// alone (so that a buffer in memory is read as the last call wrote it), the
+// other members work on a local copy and store the result back, and every
+// member passes the library a record built from the fields
+// (vec8_impl_copy_record), never the member itself: clang otherwise keeps the
+// record in memory, stored on every pass of a later append loop. A buffer
 // that is a local variable is therefore kept in registers by the compiler, and
 // a loop of push_back compiles to the same compare, store and increment as the
 // free-function loop. Passing &buf.record() to an out-of-line function (at,
