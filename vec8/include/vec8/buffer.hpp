@@ -47,10 +47,12 @@
 // record().
 //
 // Speed: no member ever hands the address of the owned record to code outside
-// this header; each works on a local copy and stores the result back, and
-// passes the library a record built from the fields (vec8_impl_copy_record), never the
-// member itself: clang otherwise keeps the record in memory, stored on every
-// pass of a later append loop. A buffer
+// this header; the appends read the fields they test and write the size
+// alone (so that a buffer in memory is read as the last call wrote it), the
+// other members work on a local copy and store the result back, and every
+// member passes the library a record built from the fields
+// (vec8_impl_copy_record), never the member itself: clang otherwise keeps the
+// record in memory, stored on every pass of a later append loop. A buffer
 // that is a local variable is therefore kept in registers by the compiler, and
 // a loop of push_back compiles to the same compare, store and increment as the
 // free-function loop. Passing &buf.record() to an out-of-line function (at,
@@ -100,16 +102,18 @@ constexpr Vec8_t owned(Vec8_t rec) noexcept {
 
 // The per-byte append of the owners, over the record `rec` they own: stores
 // `value` (as the owner's element type T) after the edition's `grow` made
-// room where there was none. false: the growth failed, nothing changed.
+// room where there was none. false: the growth failed, nothing changed. The
+// fields are read one by one before the store (which may, for all the
+// compiler knows, land in `rec`) and the size alone is written, so that a
+// record in memory is read as the previous call wrote it (vec8_impl_push).
 template <class T>
 inline bool owned_push(Vec8_t& rec, T value, vec8_impl_outcome (*grow)(Vec8_t vec)) noexcept {
-    Vec8_t cur = rec;
-    if (vec8_impl_owner_room(&cur, grow) == 0) {
+    if (vec8_impl_owner_room(&rec, grow) == 0) {
         return false;
     }
-    reinterpret_cast<T*>(cur.arr)[cur.size] = value;
-    ++cur.size;
-    rec = cur;
+    const std::size_t size = rec.size;
+    reinterpret_cast<T*>(rec.arr)[size] = value;
+    rec.size = size + 1;
     return true;
 }
 
@@ -363,18 +367,12 @@ public:
 
     // vec8_inplace_append.
     bool append(const void* bytes, std::size_t n) noexcept {
-        Vec8_t cur = rec_;
-        const bool done = vec8_impl_inplace_put(&cur, bytes, n, 0) != 0;
-        rec_ = cur;
-        return check(done);
+        return check(vec8_impl_inplace_put(&rec_, bytes, n, 0) != 0);
     }
 
     // vec8_inplace_append_terminated.
     bool append_terminated(const void* bytes, std::size_t n) noexcept {
-        Vec8_t cur = rec_;
-        const bool done = vec8_impl_inplace_put(&cur, bytes, n, 1) != 0;
-        rec_ = cur;
-        return check(done);
+        return check(vec8_impl_inplace_put(&rec_, bytes, n, 1) != 0);
     }
 
     // vec8_inplace_cstr: null (and the failure flag) where it cannot grow.

@@ -238,6 +238,20 @@ extern "C" {
 #define VEC8_UNLIKELY(condition) (condition)
 #endif
 
+// VEC8_OPAQUE(x): x as the compiler cannot see where it came from (an empty
+// asm statement, no instruction). The records the inline functions hand to
+// their out-of-line slow paths pass each field through it: without it g++
+// reads the fields that the fast path tests and the slow path's argument
+// needs with one 16-byte load, which cannot be forwarded from the previous
+// call's separate 8-byte stores when the record lives in memory
+// (vec8_impl_copy_record). Clang reads the fields one by one by itself, and
+// counts the statement against inlining the fast path, so it does without.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VEC8_OPAQUE(value) __asm__("" : "+r"(value))
+#else
+#define VEC8_OPAQUE(value) (void)0
+#endif
+
 // ---- The allocator ----------------------------------------------------------
 
 // Where vector storage comes from. Every allocation, reallocation and release
@@ -365,19 +379,11 @@ VEC8_INLINE Vec8_t vec8_inplace_create(const Vec8_t* from) VEC8_NOEXCEPT {
 // keeps a null `arr` when its storage cannot be allocated; a size above the
 // capacity is grown past, the claimed bytes reading 0.
 VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
-    Vec8_t cur;
     if (vec == VEC8_NULL) {
         return vec8_impl_none();
     }
-    // A copy: the byte stored through arr could, for all the compiler knows,
-    // land in *vec, and fields read back from *vec would be loaded again.
-    cur = *vec;
-    if (vec8_impl_push(&cur, value, vec8_impl_inplace_grow_for_one) == 1) {
-        vec->size = cur.size;
-    } else {
-        *vec = cur;
-    }
-    return cur;
+    (void)vec8_impl_push(vec, value, vec8_impl_inplace_grow_for_one);
+    return *vec;
 }
 
 // Appends the `n` bytes at `bytes`, which may lie in the vector's own storage
@@ -387,14 +393,11 @@ VEC8_INLINE Vec8_t vec8_inplace_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEP
 // (a room test and a copy, no call); the growth is out of line. A size above
 // the capacity as add_back.
 VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
-    Vec8_t cur;
     if (vec == VEC8_NULL) {
         return vec8_impl_none();
     }
-    cur = *vec;
-    (void)vec8_impl_inplace_put(&cur, bytes, n, 0);
-    *vec = cur;
-    return cur;
+    (void)vec8_impl_inplace_put(vec, bytes, n, 0);
+    return *vec;
 }
 
 // As vec8_inplace_append, and keeps a NUL after the bytes: afterwards
@@ -408,14 +411,11 @@ VEC8_INLINE Vec8_t vec8_inplace_append(Vec8_t* vec, const void* bytes, size_t n)
 // as it finds it. Failure as append: nothing changes, the NUL included.
 VEC8_INLINE Vec8_t vec8_inplace_append_terminated(Vec8_t* vec, const void* bytes,
                                                   size_t n) VEC8_NOEXCEPT {
-    Vec8_t cur;
     if (vec == VEC8_NULL) {
         return vec8_impl_none();
     }
-    cur = *vec;
-    (void)vec8_impl_inplace_put(&cur, bytes, n, 1);
-    *vec = cur;
-    return cur;
+    (void)vec8_impl_inplace_put(vec, bytes, n, 1);
+    return *vec;
 }
 
 // Makes arr[size] a NUL inside the capacity, growing on the doubling sequence
@@ -610,28 +610,23 @@ VEC8_API Vec8_t vec8_inplace_clear(Vec8_t* vec) VEC8_NOEXCEPT;
 
 // vec8_inplace_add_back, tested. ENOMEM, or EOVERFLOW at a size of SIZE_MAX.
 VEC8_INLINE int vec8_inplace_try_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
-    Vec8_t cur;
-    int pushed;
     if (vec == VEC8_NULL) {
         return vec8_impl_refused(EINVAL);
     }
-    cur = *vec;
-    pushed = vec8_impl_push(&cur, value, vec8_impl_inplace_grow_for_one);
-    *vec = cur;
-    return pushed != 0 ? 0 : vec8_impl_refused(vec8_impl_growth_code(vec, 1));
+    if (vec8_impl_push(vec, value, vec8_impl_inplace_grow_for_one) == 0) {
+        return vec8_impl_refused(vec8_impl_growth_code(vec, 1));
+    }
+    return 0;
 }
 
 // vec8_inplace_append, tested.
 VEC8_INLINE int vec8_inplace_try_append(Vec8_t* vec, const void* bytes, size_t n) VEC8_NOEXCEPT {
-    Vec8_t cur;
     if (vec == VEC8_NULL || (bytes == VEC8_NULL && n > 0)) {
         return vec8_impl_refused(EINVAL);
     }
-    cur = *vec;
-    if (!vec8_impl_inplace_put(&cur, bytes, n, 0)) {
+    if (!vec8_impl_inplace_put(vec, bytes, n, 0)) {
         return vec8_impl_refused(vec8_impl_growth_code(vec, n));
     }
-    *vec = cur;
     return 0;
 }
 
@@ -639,15 +634,12 @@ VEC8_INLINE int vec8_inplace_try_append(Vec8_t* vec, const void* bytes, size_t n
 // size_t but the NUL does not.
 VEC8_INLINE int vec8_inplace_try_append_terminated(Vec8_t* vec, const void* bytes,
                                                    size_t n) VEC8_NOEXCEPT {
-    Vec8_t cur;
     if (vec == VEC8_NULL || (bytes == VEC8_NULL && n > 0)) {
         return vec8_impl_refused(EINVAL);
     }
-    cur = *vec;
-    if (!vec8_impl_inplace_put(&cur, bytes, n, 1)) {
+    if (!vec8_impl_inplace_put(vec, bytes, n, 1)) {
         return vec8_impl_refused(vec8_impl_growth_code(vec, n));
     }
-    *vec = cur;
     return 0;
 }
 
@@ -803,15 +795,12 @@ VEC8_NODISCARD VEC8_INLINE Vec8_t vec8_copying_shrink_to_fit(Vec8_t* vec) VEC8_N
 
 // vec8_copying_add_back, tested. ENOMEM, or EOVERFLOW at a size of SIZE_MAX.
 VEC8_INLINE int vec8_copying_try_add_back(Vec8_t* vec, int8_t value) VEC8_NOEXCEPT {
-    Vec8_t cur;
     if (vec == VEC8_NULL) {
         return vec8_impl_refused(EINVAL);
     }
-    cur = *vec;
-    if (vec8_impl_push(&cur, value, vec8_impl_copying_grow_for_one) == 0) {
+    if (vec8_impl_push(vec, value, vec8_impl_copying_grow_for_one) == 0) {
         return vec8_impl_refused(vec8_impl_growth_code(vec, 1));
     }
-    *vec = cur;
     return 0;
 }
 
@@ -988,6 +977,7 @@ VEC8_API int32_t vec8_empty(const Vec8_t* vec) VEC8_NOEXCEPT;
 // NOLINTEND(modernize-use-using,modernize-deprecated-headers,readability-implicit-bool-conversion)
 
 #undef VEC8_UNLIKELY
+#undef VEC8_OPAQUE
 #undef VEC8_REINTERPRET_CAST
 #undef VEC8_STATIC_CAST
 #undef VEC8_INLINE

@@ -103,6 +103,13 @@
 #include <compare>
 #endif
 
+// insert_grown's attribute (see there).
+#if defined(__clang__)
+#define VEC8_CLANG_NOINLINE [[gnu::noinline]]
+#else
+#define VEC8_CLANG_NOINLINE
+#endif
+
 namespace vec8::inplace {
 
 // What went wrong, for the failure handler of a build without exceptions.
@@ -534,20 +541,20 @@ public:
         if constexpr (uses_hook) {
             return vec8::detail::owned_push(impl_.rec, value, &grow_for_one);
         } else {
-            // As owned_push, the slow path given the record and a copy of the
-            // allocator by value, so that the record stays in registers.
-            Vec8_t cur = impl_.rec;
-            if (cur.size >= cur.capacity) {
+            // As owned_push, the slow path given a copy of the record and of
+            // the allocator by value, so that the record stays in registers.
+            if (impl_.rec.size >= impl_.rec.capacity) {
+                const Vec8_t cur = vec8_impl_copy_record(&impl_.rec);
                 const vec8_impl_outcome grown =
                     reallocated(cur, capacity_for_one(cur), allocator());
-                cur = grown.vec;
                 if (grown.done == 0) {
                     return false;
                 }
+                impl_.rec = vec8_impl_copy_record(&grown.vec);
             }
-            reinterpret_cast<T*>(cur.arr)[cur.size] = value;
-            ++cur.size;
-            impl_.rec = cur;
+            const size_type held = impl_.rec.size;
+            reinterpret_cast<T*>(impl_.rec.arr)[held] = value;
+            impl_.rec.size = held + 1;
             return true;
         }
     }
@@ -1059,12 +1066,18 @@ private:
     // Puts the n elements at `first` before position `at`: inline when they
     // fit in the capacity and come from elsewhere (or go at the end).
     bool try_insert_bytes(size_type at, const T* first, size_type n) noexcept {
-        if (n <= capacity() - size() && (at == size() || !inside(first))) {
+        // The size read once, before the copies (which may, for all the
+        // compiler knows, land in the record), and written alone; at the end
+        // no tail to move.
+        const size_type held = size();
+        if (n <= capacity() - held && (at == held || !inside(first))) {
             if (n != 0) {
                 T* const gap = data() + at;
-                std::memmove(gap + n, gap, size() - at);
+                if (at != held) {
+                    std::memmove(gap + n, gap, held - at);
+                }
                 std::memmove(gap, first, n); // at the end, a source in the vector
-                impl_.rec.size += n;
+                impl_.rec.size = held + n;
             }
             return true;
         }
@@ -1074,8 +1087,10 @@ private:
     // try_insert_bytes when the vector must grow, or the source lies in the
     // storage: the growth first (which may move that source with the
     // storage), then the elements, which as part of the storage are appended
-    // and then turned into place (the tail's move would change them).
-    bool insert_grown(size_type at, const T* first, size_type n) noexcept {
+    // and then turned into place (the tail's move would change them). Out of
+    // line with clang, which otherwise keeps try_insert_bytes out of line
+    // whole, fast path and all (g++ inlines both, and the call costs it).
+    VEC8_CLANG_NOINLINE bool insert_grown(size_type at, const T* first, size_type n) noexcept {
         if (n > max_size() - size()) {
             return false;
         }
@@ -1206,6 +1221,7 @@ template <class T> using vector = vec8::inplace::vector<T, std::pmr::polymorphic
 #endif
 
 #undef VEC8_VECTOR_THROWS
+#undef VEC8_CLANG_NOINLINE
 
 #endif // VEC8_HAS_CXX17
 #endif // VEC8_VECTOR_HPP

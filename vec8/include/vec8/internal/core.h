@@ -77,11 +77,21 @@ VEC8_INLINE Vec8_t vec8_impl_none(void) VEC8_NOEXCEPT {
     return none;
 }
 
-// The record *vec becomes after an operation: built again from the fields, so
-// that the caller's record and the outcome's stay separate objects.
+// The record *vec becomes after an operation, or the one handed to a slow
+// path: built again from the fields, so that the caller's record and the
+// outcome's stay separate objects, each field opaque (VEC8_OPAQUE) so that no
+// load of the fast path before it spans two fields.
 VEC8_INLINE Vec8_t vec8_impl_copy_record(const Vec8_t* vec) VEC8_NOEXCEPT {
-    const Vec8_t out = {vec->arr, vec->size, vec->capacity};
-    return out;
+    int8_t* arr = vec->arr;
+    size_t size = vec->size;
+    size_t capacity = vec->capacity;
+    VEC8_OPAQUE(arr);
+    VEC8_OPAQUE(size);
+    VEC8_OPAQUE(capacity);
+    {
+        const Vec8_t out = {arr, size, capacity};
+        return out;
+    }
 }
 
 // The result of a try_ function that refused: -1 with errno `code`.
@@ -118,14 +128,18 @@ VEC8_INLINE int vec8_impl_has_room(const Vec8_t* vec) VEC8_NOEXCEPT {
 
 // The per-byte append of both editions, written once: stores `value` at
 // position `size` of *cur, after `grow` (the edition's slow path) made room
-// where there was none, and counts it. *cur must be a local copy whose address
-// goes nowhere else, so that it stays in registers. 1: stored; 2: stored after
-// a growth (*cur is the grown record); 0: the growth failed, nothing stored
-// (*cur is the record `grow` handed back, as it was).
+// where there was none, and counts it. With room it reads the three fields
+// one by one before the store (which may, for all the compiler knows, land in
+// *cur) and writes the size alone, so that a record in memory is read and
+// written as the previous call wrote it; a record whose address goes nowhere
+// else stays in registers. 1: stored; 2: stored after a growth (*cur is the
+// grown record); 0: the growth failed, nothing stored (*cur is the record
+// `grow` handed back, as it was).
 VEC8_INLINE int vec8_impl_push(Vec8_t* cur, int8_t value,
                                vec8_impl_outcome (*grow)(Vec8_t vec)) VEC8_NOEXCEPT {
-    int pushed = 1;
-    if (VEC8_UNLIKELY(!vec8_impl_has_room(cur))) {
+    int8_t* const arr = cur->arr;
+    const size_t size = cur->size;
+    if (VEC8_UNLIKELY(arr == VEC8_NULL) || VEC8_UNLIKELY(size >= cur->capacity)) {
         // The argument is a record of its own, built from the fields: C
         // compilers otherwise pass *cur itself, and its address keeps the
         // caller's record in memory on every pass.
@@ -134,56 +148,50 @@ VEC8_INLINE int vec8_impl_push(Vec8_t* cur, int8_t value,
         if (!grown.done) {
             return 0;
         }
-        pushed = 2;
+        cur->arr[cur->size] = value;
+        ++cur->size;
+        return 2;
     }
-    cur->arr[cur->size] = value;
-    ++cur->size;
-    return pushed;
+    arr[size] = value;
+    cur->size = size + 1;
+    return 1;
 }
 
 // The in-place append of n bytes, plain or `terminated` (a NUL written after
 // them, inside the capacity), written once for C and C++: the functions of
-// <vec8/vec8.h>, the buffer and every other layer call it. With storage, a
-// size within the capacity, room for the bytes (and the NUL) and a source that
-// does not run into where they go, the bytes are copied here, with memcpy,
-// which the compilers inline for a constant count, and counted: no call.
-// Everything else goes out of line: a growth, a source overlapping the
-// destination (copied there with memmove), a refusal, and n = 0 (rare, and
-// the compare of the overlap test does not hold for it). *cur must be a local
-// copy, as for vec8_impl_push. 1: the bytes went in; 0: refused or failed,
-// *cur as it was.
-VEC8_INLINE int vec8_impl_inplace_put(Vec8_t* cur, const void* bytes, size_t n,
+// <vec8/vec8.h>, the buffer and every other layer call it, on the caller's
+// record itself. With storage, a source, a size within the capacity and room
+// for the bytes (and the NUL), the bytes are copied here with memmove, which
+// the compilers expand inline for a constant count and which copies a source
+// inside the vector as it was (so no overlap test), and counted: no call, the
+// fields read one by one before the copy and the size alone written, as
+// vec8_impl_push does. Everything else goes out of line: a growth, a refusal,
+// a record without storage, a null source (with any n). 1: the bytes went
+// in; 0: refused or failed, *vec as it was.
+VEC8_INLINE int vec8_impl_inplace_put(Vec8_t* vec, const void* bytes, size_t n,
                                       int terminated) VEC8_NOEXCEPT {
     vec8_impl_outcome out;
-    if (!VEC8_UNLIKELY(cur->arr == VEC8_NULL) && !VEC8_UNLIKELY(bytes == VEC8_NULL) &&
-        !VEC8_UNLIKELY(cur->size > cur->capacity)) {
-        // The room, masked to PTRDIFF_MAX: no real storage is larger, so the
-        // mask changes nothing, and it shows the compiler that a larger count
-        // never reaches the copy (g++ warns on a constant count of SIZE_MAX
-        // it cannot see go out of line).
-        const size_t room = (cur->capacity - cur->size) & VEC8_STATIC_CAST(size_t, PTRDIFF_MAX);
-        // The source's distance from the destination, modulo 2^N, in
-        // integers (a record that claims more than its storage must not
-        // make a pointer past it): the two ranges of n bytes overlap when it
-        // is within n - 1 either way, that is when apart + n - 1 (wrapping)
-        // is below 2n - 1.
-        const uintptr_t apart = VEC8_REINTERPRET_CAST(uintptr_t, bytes) -
-                                (VEC8_REINTERPRET_CAST(uintptr_t, cur->arr) + cur->size);
-        const uintptr_t span = n;
-        if (!VEC8_UNLIKELY(terminated ? n >= room : n > room) &&
-            !VEC8_UNLIKELY(apart + span - 1 < 2 * span - 1)) {
-            int8_t* const to = cur->arr + cur->size;
-            memcpy(to, bytes, n);
-            if (terminated) {
-                to[n] = 0;
-            }
-            cur->size += n;
-            return 1;
+    int8_t* const arr = vec->arr;
+    const size_t size = vec->size;
+    const size_t capacity = vec->capacity;
+    // The room, masked to PTRDIFF_MAX: no real storage is larger, so the mask
+    // changes nothing, and it shows the compiler that a larger count never
+    // reaches the copy (g++ warns on a constant count of SIZE_MAX it cannot
+    // see go out of line).
+    const size_t room = (capacity - size) & VEC8_STATIC_CAST(size_t, PTRDIFF_MAX);
+    if (!VEC8_UNLIKELY(arr == VEC8_NULL) && !VEC8_UNLIKELY(bytes == VEC8_NULL) &&
+        !VEC8_UNLIKELY(size > capacity) && !VEC8_UNLIKELY(terminated ? n >= room : n > room)) {
+        int8_t* const to = arr + size;
+        memmove(to, bytes, n);
+        if (terminated) {
+            to[n] = 0;
         }
+        vec->size = size + n;
+        return 1;
     }
-    out = terminated ? vec8_impl_inplace_append_terminated(vec8_impl_copy_record(cur), bytes, n)
-                     : vec8_impl_inplace_append(vec8_impl_copy_record(cur), bytes, n);
-    *cur = vec8_impl_copy_record(&out.vec);
+    out = terminated ? vec8_impl_inplace_append_terminated(vec8_impl_copy_record(vec), bytes, n)
+                     : vec8_impl_inplace_append(vec8_impl_copy_record(vec), bytes, n);
+    *vec = vec8_impl_copy_record(&out.vec);
     return out.done;
 }
 
@@ -192,8 +200,8 @@ VEC8_INLINE int vec8_impl_inplace_put(Vec8_t* cur, const void* bytes, size_t n,
 // adopts), so a size below the capacity alone says there is room: one test,
 // and with the loop's own the two branches per byte of std::vector's
 // push_back. Otherwise `grow`, the edition's slow path, makes room and *cur
-// becomes the record it hands back. 1: position `size` can be written; 0: the
-// growth failed, *cur as it was. *cur must be a local copy, as for vec8_impl_push.
+// (the owner's record itself) becomes the record it hands back. 1: position
+// `size` can be written; 0: the growth failed, *cur as it was.
 VEC8_INLINE int vec8_impl_owner_room(Vec8_t* cur,
                                      vec8_impl_outcome (*grow)(Vec8_t vec)) VEC8_NOEXCEPT {
     if (VEC8_UNLIKELY(cur->size >= cur->capacity)) {
