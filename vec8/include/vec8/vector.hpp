@@ -227,6 +227,14 @@ template <class It>
 constexpr bool is_forward_iterator =
     std::is_convertible_v<iterator_category<It>, std::forward_iterator_tag>;
 
+// A pointer to bytes of any of the byte types: a range of them is copied as
+// bytes (memmove), each byte's value converting to any other byte type's as
+// its representation does. A range of any other element type (int, bool, a
+// wider integer) converts element by element, as std::vector's members do.
+template <class It> using pointee = std::remove_const_t<std::remove_pointer_t<It>>;
+template <class It>
+constexpr bool is_byte_pointer = std::is_pointer_v<It> ? is_byte<pointee<It>>::value : false;
+
 } // namespace detail
 
 // Installs `handler` (null: the default one) and returns the one before.
@@ -413,7 +421,7 @@ public:
             if (n > capacity()) {
                 renew(n);
             }
-            if constexpr (std::is_pointer_v<It>) {
+            if constexpr (detail::is_byte_pointer<It>) {
                 if (n != 0) {
                     std::memmove(data(), first, n); // a source in the vector too
                 }
@@ -486,15 +494,14 @@ public:
     // Capacity the size (no storage when empty); a request: if the
     // reallocation fails, nothing changes.
     void shrink_to_fit() noexcept {
-        if (size() == capacity()) {
-            return;
-        }
-        if (empty()) {
+        if (empty()) { // an adopted block of capacity 0 too
             free_storage();
             impl_.rec = Vec8_t{nullptr, 0, 0};
             return;
         }
-        (void)try_set_capacity(size());
+        if (size() != capacity()) {
+            (void)try_set_capacity(size());
+        }
     }
 
     // ---- Modifiers -----------------------------------------------------------
@@ -514,7 +521,10 @@ public:
             return vec8::detail::owned_push(impl_.rec, value, &grow_for_one);
         } else {
             // As owned_push, the slow path given the record and a copy of the
-            // allocator by value, so that the record stays in registers.
+            // allocator by value, so that the record stays in registers. The
+            // value is read first: it may be an element, which the growth
+            // releases with the old block.
+            const T copy = value;
             Vec8_t cur = impl_.rec;
             if (cur.size >= cur.capacity) {
                 const vec8_impl_outcome grown =
@@ -524,7 +534,7 @@ public:
                     return false;
                 }
             }
-            reinterpret_cast<T*>(cur.arr)[cur.size] = value;
+            reinterpret_cast<T*>(cur.arr)[cur.size] = copy;
             ++cur.size;
             impl_.rec = cur;
             return true;
@@ -581,10 +591,9 @@ public:
     template <class It, detail::if_input_iterator<It> = true>
     iterator insert(const_iterator pos, It first, It last) {
         const size_type at = index(pos);
-        if constexpr (std::is_same_v<std::decay_t<It>, T*> ||
-                      std::is_same_v<std::decay_t<It>, const T*>) {
+        if constexpr (detail::is_byte_pointer<It>) {
             const auto n = static_cast<size_type>(last - first);
-            if (!try_insert_bytes(at, first, n)) {
+            if (!try_insert_bytes(at, reinterpret_cast<const T*>(first), n)) {
                 grow_failed(size(), n, "insert");
             }
         } else if constexpr (detail::is_forward_iterator<It>) {
@@ -625,9 +634,9 @@ public:
     }
     template <class It, detail::if_input_iterator<It> = true>
     [[nodiscard]] bool try_append(It first, It last) noexcept {
-        if constexpr (std::is_same_v<std::decay_t<It>, T*> ||
-                      std::is_same_v<std::decay_t<It>, const T*>) {
-            return try_append(first, static_cast<size_type>(last - first));
+        if constexpr (detail::is_byte_pointer<It>) {
+            return try_append(reinterpret_cast<const T*>(first),
+                              static_cast<size_type>(last - first));
         } else if constexpr (detail::is_forward_iterator<It>) {
             const auto n = static_cast<size_type>(std::distance(first, last));
             if (n > capacity() - size() && (n > max_size() - size() || !try_grow_to(size() + n))) {
