@@ -66,7 +66,14 @@
 // Differences from std::vector: the capacities above (a first growth gives
 // 16, where libstdc++ gives 1, 2, 4, 8 on the way); the allocator's pointer
 // type must be T* (no fancy pointers); std::erase(v, x) is erase(v, x) by
-// argument-dependent lookup; a moved-from vector is empty.
+// argument-dependent lookup; a moved-from vector is empty. The elements are
+// bytes written in place: an allocator's construct and destroy are not
+// called, and max_size() is PTRDIFF_MAX whatever the allocator's. A range
+// given by pointers to any byte type is copied as bytes (so a char range
+// fills a vector<std::byte> too) and may lie in the vector itself (insert,
+// assign, try_append), which for std::vector is a precondition; a range of
+// any other element type converts each element, as std::vector's does. No
+// deduction guide: the element type is always named.
 //
 // Needs C++17 (<vec8/vec8.hpp> stops with a message below).
 #ifndef VEC8_VECTOR_HPP
