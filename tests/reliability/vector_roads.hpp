@@ -158,49 +158,41 @@ template <class Vector = vec8::inplace::vector<std::uint8_t>> struct DefaultRoad
     static constexpr bool copies_refusable = true;
     typename V::allocator_type vector_allocator(unsigned /*slot*/) { return {}; }
     M::allocator_type model_allocator(unsigned /*slot*/) { return {}; }
-    CheckingResource* resource_of(const typename V::allocator_type&) { return nullptr; }
     const CheckedResources* checked() const { return nullptr; }
     void refuse(bool /*refusing*/) {}
 };
 
-template <class Vector = vec8::pmr::vector<std::uint8_t>> struct PmrRoad {
+// The allocators of a road on the checking resources: each slot's vector on
+// its vector-side resource, its model on the matching model-side one.
+template <class V, class M> struct CheckedRoad {
+    typename V::allocator_type vector_allocator(unsigned slot) {
+        return typename V::allocator_type(&r.vector_side[CheckedResources::of_slot(slot)]);
+    }
+    typename M::allocator_type model_allocator(unsigned slot) {
+        return typename M::allocator_type(&r.model_side[CheckedResources::of_slot(slot)]);
+    }
+    const CheckedResources* checked() const { return &r; }
+    void refuse(bool refusing) { r.refuse(refusing); }
+    CheckedResources r;
+};
+
+template <class Vector = vec8::pmr::vector<std::uint8_t>>
+struct PmrRoad : CheckedRoad<Vector, std::pmr::vector<std::uint8_t>> {
     using V = Vector;
     using M = std::pmr::vector<std::uint8_t>;
     static constexpr const char* name = "pmr vector";
     static constexpr bool adopts = false;
     // A copy's allocator is the default resource's, which nothing refuses.
     static constexpr bool copies_refusable = false;
-    typename V::allocator_type vector_allocator(unsigned slot) {
-        return typename V::allocator_type(&r.vector_side[CheckedResources::of_slot(slot)]);
-    }
-    M::allocator_type model_allocator(unsigned slot) {
-        return M::allocator_type(&r.model_side[CheckedResources::of_slot(slot)]);
-    }
-    CheckingResource* resource_of(const typename V::allocator_type& a) {
-        return dynamic_cast<CheckingResource*>(a.resource());
-    }
-    const CheckedResources* checked() const { return &r; }
-    void refuse(bool refusing) { r.refuse(refusing); }
-    CheckedResources r;
 };
 
 template <class Vector = vec8::inplace::vector<std::uint8_t, Stateful<std::uint8_t>>>
-struct StatefulRoad {
+struct StatefulRoad : CheckedRoad<Vector, std::vector<std::uint8_t, Stateful<std::uint8_t>>> {
     using V = Vector;
     using M = std::vector<std::uint8_t, Stateful<std::uint8_t>>;
     static constexpr const char* name = "stateful vector";
     static constexpr bool adopts = false;
     static constexpr bool copies_refusable = true;
-    typename V::allocator_type vector_allocator(unsigned slot) {
-        return typename V::allocator_type(&r.vector_side[CheckedResources::of_slot(slot)]);
-    }
-    M::allocator_type model_allocator(unsigned slot) {
-        return M::allocator_type(&r.model_side[CheckedResources::of_slot(slot)]);
-    }
-    CheckingResource* resource_of(const typename V::allocator_type& a) { return a.resource; }
-    const CheckedResources* checked() const { return &r; }
-    void refuse(bool refusing) { r.refuse(refusing); }
-    CheckedResources r;
 };
 
 // ---------------------------------------------------------------------------
