@@ -475,7 +475,10 @@ private:
                 expect(
                     s, single ? "insert(input range)" : "insert(range)", must, expected,
                     [&] { s.v.insert(s.v.begin() + where, first, last); },
-                    [&] { s.m.insert(s.m.begin() + where, first, last); });
+                    [&] {
+                        rewind(first);
+                        s.m.insert(s.m.begin() + where, first, last);
+                    });
             });
             return;
         }
@@ -513,7 +516,11 @@ private:
                     expect(
                         s, single ? "try_append(input range)" : "try_append(range)", must, expected,
                         [&] { return s.v.try_append(first, last); },
-                        [&] { s.m.insert(s.m.end(), first, last); }, true);
+                        [&] {
+                            rewind(first);
+                            s.m.insert(s.m.end(), first, last);
+                        },
+                        true);
                 });
             return;
         }
@@ -543,6 +550,7 @@ private:
                     s.v.swap(made);
                 },
                 [&] {
+                    rewind(first);
                     M made(first, last, road_.model_allocator(s.index));
                     s.m.swap(made);
                 });
@@ -589,7 +597,11 @@ private:
                                                        : n;
             expect(
                 s, single ? "assign(input range)" : "assign(range)", must, expected,
-                [&] { s.v.assign(first, last); }, [&] { s.m.assign(first, last); });
+                [&] { s.v.assign(first, last); },
+                [&] {
+                    rewind(first);
+                    s.m.assign(first, last);
+                });
         });
     }
 
@@ -962,6 +974,10 @@ private:
 
     void compare(const Slot& s, const char* what) {
         ++checked_;
+        if (single_pass_misused) {
+            single_pass_misused = false;
+            return fail(what, "a single-pass range read twice");
+        }
         const std::size_t c = s.v.capacity();
         if (s.v.size() != s.m.size() || !std::equal(s.v.begin(), s.v.end(), s.m.begin())) {
             return fail(what, "the elements differ from the model's");

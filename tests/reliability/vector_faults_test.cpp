@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -78,6 +79,19 @@ template <class Base> struct KeepsEmptyStorage : Base {
     }
 };
 
+// A single-pass range counted before it is read, as if it could be read
+// twice.
+template <class Base> struct CountsSinglePassRanges : Base {
+    using Base::Base;
+    template <class It> void assign(It first, It last) {
+        if constexpr (single_pass<It>) {
+            (void)std::distance(first, last);
+        }
+        Base::assign(first, last);
+    }
+    void assign(typename Base::size_type n, const std::uint8_t& value) { Base::assign(n, value); }
+};
+
 // Runs a million steps (or up to the first failure) and expects a failure
 // at `member`; returns the step it came at, for the messages.
 template <class Road> void is_caught(const char* member) {
@@ -102,6 +116,10 @@ TEST(VectorModel, CatchesRangesCopiedAsBytes) {
 TEST(VectorModel, CatchesOwnValuesReadAfterAGrowth) {
     is_caught<PmrRoad<ReadsValueAfterGrowth<PmrBytes>>>("push_back(own element)");
     is_caught<StatefulRoad<ReadsValueAfterGrowth<StatefulBytes>>>("push_back(own element)");
+}
+
+TEST(VectorModel, CatchesASinglePassRangeReadTwice) {
+    is_caught<DefaultRoad<CountsSinglePassRanges<Bytes>>>("a single-pass range read twice");
 }
 
 TEST(VectorModel, CatchesAnEmptyVectorKeepingItsStorage) {

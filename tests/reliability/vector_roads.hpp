@@ -199,8 +199,8 @@ struct StatefulRoad : CheckedRoad<Vector, std::vector<std::uint8_t, Stateful<std
 // Source ranges.
 
 // An iterator over an array that offers what its category's tag says (and
-// more, which the tag hides from the algorithms): input, forward,
-// bidirectional or random access, never contiguous as a pointer is.
+// more, which the tag hides from the algorithms): forward, bidirectional or
+// random access, never contiguous as a pointer is.
 template <class U, class Tag> class TaggedIterator {
 public:
     using iterator_category = Tag;
@@ -255,6 +255,69 @@ private:
     const U* p_ = nullptr;
 };
 
+// Set when a single-pass range was read twice: a position read or left
+// again after some copy of its iterator had moved past it.
+inline bool single_pass_misused = false;
+
+// An input iterator that holds its range to one pass, as a stream does: all
+// copies share the position the range has reached (`frontier`), and reading
+// or moving from any other position sets single_pass_misused. `*it++` reads
+// a copy of the element.
+template <class U> class SinglePassIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = U;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const U*;
+    using reference = const U&;
+    struct Read {
+        U value;
+        const U& operator*() const { return value; }
+    };
+
+    SinglePassIterator() = default;
+    SinglePassIterator(const U* at, const U** frontier) : p_(at), frontier_(frontier) {}
+    reference operator*() const {
+        check();
+        return *p_;
+    }
+    pointer operator->() const {
+        check();
+        return p_;
+    }
+    SinglePassIterator& operator++() {
+        check();
+        *frontier_ = ++p_;
+        return *this;
+    }
+    Read operator++(int) {
+        const Read was{**this};
+        ++*this;
+        return was;
+    }
+    friend bool operator==(SinglePassIterator a, SinglePassIterator b) { return a.p_ == b.p_; }
+    friend bool operator!=(SinglePassIterator a, SinglePassIterator b) { return a.p_ != b.p_; }
+    // Starts the pass again from this iterator (for the model's own pass).
+    void rewind() const { *frontier_ = p_; }
+
+private:
+    void check() const {
+        if (p_ != *frontier_) {
+            single_pass_misused = true;
+        }
+    }
+    const U* p_ = nullptr;
+    const U** frontier_ = nullptr;
+};
+
+// Starts a single-pass range's pass again from `first`; nothing for the rest.
+template <class It> void rewind(const It& first) {
+    if constexpr (std::is_same_v<typename std::iterator_traits<It>::iterator_category,
+                                 std::input_iterator_tag>) {
+        first.rewind();
+    }
+}
+
 inline constexpr std::size_t typed_source_size = std::size_t{1} << 16;
 
 // typed_source_size elements of U: for the wider types values far outside a
@@ -296,10 +359,11 @@ void with_category(unsigned category, std::size_t offset, std::size_t n, F& f) {
     case 0:
         f(p, p + n);
         break;
-    case 1:
-        using In = TaggedIterator<U, std::input_iterator_tag>;
-        f(In(p), In(p + n));
+    case 1: {
+        const U* frontier = p;
+        f(SinglePassIterator<U>(p, &frontier), SinglePassIterator<U>(p + n, &frontier));
         break;
+    }
     case 2:
         using Forward = TaggedIterator<U, std::forward_iterator_tag>;
         f(Forward(p), Forward(p + n));
