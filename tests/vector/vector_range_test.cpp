@@ -4,8 +4,8 @@
 // category), values and ranges that are the vector's own elements when the
 // member grows (read before the old block goes, on every allocator road), and
 // the storage of an empty vector at shrink_to_fit (an adopted block of
-// capacity 0 too). Each compared with std::vector doing the same. Built at
-// C++17 and C++20.
+// capacity 0 too), and a range that throws. Each compared with std::vector
+// doing the same. Built at C++17 and C++20.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -17,6 +17,7 @@
 #include <list>
 #include <memory_resource>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,73 @@ TEST(VectorRanges, ByteSourcesOfAnotherByteTypeAreCopiedAsBytes) {
     EXPECT_EQ(std::string(v.begin(), v.end()), "hehellolohe");
     vec8::inplace::vector<std::byte> b(text, text + 5);
     EXPECT_EQ(std::memcmp(b.data(), text, 5), 0);
+}
+
+// A forward iterator over ints that throws when it reaches `bad`.
+struct ThrowingIterator {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = int;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const int*;
+    using reference = const int&;
+    const int* at = nullptr;
+    const int* bad = nullptr;
+    reference operator*() const {
+        if (at == bad) {
+            throw std::runtime_error("the range");
+        }
+        return *at;
+    }
+    ThrowingIterator& operator++() {
+        ++at;
+        return *this;
+    }
+    ThrowingIterator operator++(int) {
+        const ThrowingIterator was = *this;
+        ++at;
+        return was;
+    }
+    friend bool operator==(ThrowingIterator a, ThrowingIterator b) { return a.at == b.at; }
+    friend bool operator!=(ThrowingIterator a, ThrowingIterator b) { return a.at != b.at; }
+};
+
+// A resource that counts the bytes it has handed out and not had back.
+class LiveResource : public std::pmr::memory_resource {
+public:
+    std::size_t live = 0;
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+        live += bytes;
+        return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
+        live -= bytes;
+        std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
+    }
+};
+
+// An exception from the range leaves nothing allocated: in the range
+// constructor, the storage taken for the count is given back; assign and
+// insert leave a vector whose destructor gives back all it holds.
+TEST(VectorRanges, AnExceptionFromTheRangeLeavesNothingAllocated) {
+    const int* const p = ints.data();
+    const ThrowingIterator first{p, p + 5};
+    const ThrowingIterator last{p + ints.size(), p + 5};
+    LiveResource resource;
+    EXPECT_THROW(vec8::pmr::vector<unsigned char>(first, last, &resource), std::runtime_error);
+    EXPECT_EQ(resource.live, 0U) << "range constructor";
+    {
+        vec8::pmr::vector<unsigned char> v(&resource);
+        v.assign(3, 'x');
+        EXPECT_THROW(v.assign(first, last), std::runtime_error);
+        EXPECT_THROW(v.insert(v.begin(), first, last), std::runtime_error);
+        EXPECT_LE(v.size(), v.capacity());
+    }
+    EXPECT_EQ(resource.live, 0U) << "assign and insert";
 }
 
 // Each member that takes a value, given one of the vector's own elements

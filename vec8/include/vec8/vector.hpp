@@ -307,9 +307,10 @@ public:
         impl_.rec.size = n;
     }
     // The elements of [first, last): capacity their count (a single-pass
-    // range: the capacity its growth reached).
+    // range: the capacity its growth reached). Delegating, so that the
+    // destructor gives back the storage when the range throws.
     template <class It, detail::if_input_iterator<It> = true>
-    vector(It first, It last, const Allocator& alloc = Allocator()) : impl_(alloc) {
+    vector(It first, It last, const Allocator& alloc = Allocator()) : vector(alloc) {
         assign(first, last);
     }
     vector(std::initializer_list<T> init, const Allocator& alloc = Allocator()) : impl_(alloc) {
