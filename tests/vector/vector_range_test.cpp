@@ -186,7 +186,7 @@ struct ThrowingIterator {
         return was;
     }
     friend bool operator==(ThrowingIterator a, ThrowingIterator b) { return a.at == b.at; }
-    friend bool operator!=(ThrowingIterator a, ThrowingIterator b) { return a.at != b.at; }
+    friend bool operator!=(ThrowingIterator a, ThrowingIterator b) { return !(a == b); }
 };
 
 // A resource that counts the bytes it has handed out and not had back.
