@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target: the input decodes into the operation language of the
 // differential checks, applied to both editions and to the model at once, and
-// then, on its own, to vec8::inplace::vector and vec8::pmr::vector against
-// std::vector; any
+// then, on its own, to vec8::inplace::vector on each allocator road (the
+// default one, std::pmr resources, a stateful allocator that does not
+// propagate) against std::vector on the same kind of allocator; any
 // disagreement, sanitizer report or leak ends the run.
 #include <cstddef>
 #include <cstdint>
@@ -17,17 +18,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace vec8::differential;
     // The vector first, with the C library's allocator (the editions'
     // harnesses switch allocators, and restore this one when they end).
-    // A pmr vector beside it, on the same operations.
+    // The other roads beside it, on the same operations.
     {
         BufferSource in{data, size};
         VectorHarness vector;
         PmrVectorHarness pmr_vector;
+        StatefulVectorHarness stateful_vector;
         while (!in.done() && vector.checked() < 20000) {
             const Op op = decode(in);
             vector.apply(op);
             pmr_vector.apply(op);
+            stateful_vector.apply(op);
         }
-        for (const std::string* failure : {&vector.failure(), &pmr_vector.failure()}) {
+        for (const std::string* failure :
+             {&vector.failure(), &pmr_vector.failure(), &stateful_vector.failure()}) {
             if (!failure->empty()) {
                 std::fprintf(stderr, "model disagrees: %s\n", failure->c_str());
                 std::abort();

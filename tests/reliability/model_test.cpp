@@ -110,19 +110,43 @@ TEST(Model, CopyingEditionAgrees) {
 }
 
 // vec8::inplace::vector against std::vector, through the same operations
-// (vector_check.hpp), a tenth as many: each compares every element. The
-// default vector and a pmr one (on malloc, so the same refusals reach it).
+// (vector_check.hpp), a tenth as many: each compares every element. Each
+// allocator road of vector_roads.hpp: the default allocator, std::pmr
+// resources, a stateful allocator that does not propagate. A full run
+// reaches every member the harness drives, each that may grow also growing.
 template <class Harness> void vector_agrees(const char* name) {
     const std::uint64_t s = seed();
     const std::uint64_t count = std::max<std::uint64_t>(operations() / 10, 1);
     Harness harness;
     RandomSource bytes(s);
-    while (harness.checked() < count && harness.apply(decode(bytes))) {
+    const auto started = std::chrono::steady_clock::now();
+    while (harness.steps() < count && harness.apply(decode(bytes))) {
     }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     ASSERT_EQ(harness.failure(), "") << "seed " << s << "; replay with VEC8_MODEL_SEED=" << s;
-    std::cout << name << ", seed " << s << ": " << harness.checked() << " operations checked, "
-              << harness.thrown() << " threw std::bad_alloc or std::length_error\n";
+    std::cout << name << ", seed " << s << ": " << harness.steps() << " steps, "
+              << harness.checked() << " operations checked, " << harness.thrown()
+              << " threw std::bad_alloc or std::length_error, " << took.count()
+              << " s\n  by member (ran/grew):";
+    for (const auto& [member, seen] : harness.seen()) {
+        std::cout << ' ' << member << ' ' << seen.ran << '/' << seen.grew << ';';
+    }
+    std::cout << '\n';
     EXPECT_GT(harness.thrown(), 0U);
+    if (count < 1'000'000) {
+        return;
+    }
+    for (const char* member :
+         {"push_back(own element)", "try_push_back(own element)", "emplace_back(own element)",
+          "insert(own element)", "insert(n, own element)", "emplace(own element)",
+          "try_insert(own element)", "resize(n, own element)", "assign(n, own element)",
+          "insert(range)", "insert(input range)", "insert(own bytes)", "insert(own chars)",
+          "assign(range)", "assign(input range)", "try_append(range)", "try_append(input range)",
+          "range constructor", "range constructor(input range)"}) {
+        const auto at = harness.seen().find(member);
+        ASSERT_NE(at, harness.seen().end()) << member;
+        EXPECT_NE(at->second.grew, 0U) << member;
+    }
 }
 
 TEST(Model, VectorAgreesWithStdVector) {
@@ -131,6 +155,10 @@ TEST(Model, VectorAgreesWithStdVector) {
 
 TEST(Model, PmrVectorAgreesWithStdVector) {
     vector_agrees<PmrVectorHarness>("pmr vector");
+}
+
+TEST(Model, StatefulVectorAgreesWithStdVector) {
+    vector_agrees<StatefulVectorHarness>("stateful vector");
 }
 
 // Found by the model test: a record without storage whose size is SIZE_MAX

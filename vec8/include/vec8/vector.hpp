@@ -66,7 +66,14 @@
 // Differences from std::vector: the capacities above (a first growth gives
 // 16, where libstdc++ gives 1, 2, 4, 8 on the way); the allocator's pointer
 // type must be T* (no fancy pointers); std::erase(v, x) is erase(v, x) by
-// argument-dependent lookup; a moved-from vector is empty.
+// argument-dependent lookup; a moved-from vector is empty. The elements are
+// bytes written in place: an allocator's construct and destroy are not
+// called, and max_size() is PTRDIFF_MAX whatever the allocator's. A range
+// given by pointers to any byte type is copied as bytes (so a char range
+// fills a vector<std::byte> too) and may lie in the vector itself (insert,
+// assign, try_append), which for std::vector is a precondition; a range of
+// any other element type converts each element, as std::vector's does. No
+// deduction guide: the element type is always named.
 //
 // Needs C++17 (<vec8/vec8.hpp> stops with a message below).
 #ifndef VEC8_VECTOR_HPP
@@ -250,6 +257,14 @@ template <class T, class V> constexpr decltype(auto) element_from(V&& read) {
     }
 }
 
+// A pointer to bytes of any of the byte types: a range of them is copied as
+// bytes (memmove), each byte's value converting to any other byte type's as
+// its representation does. A range of any other element type (int, bool, a
+// wider integer) converts element by element, as std::vector's members do.
+template <class It> using pointee = std::remove_const_t<std::remove_pointer_t<It>>;
+template <class It>
+constexpr bool is_byte_pointer = std::is_pointer_v<It> ? is_byte<pointee<It>>::value : false;
+
 } // namespace detail
 
 // Installs `handler` (null: the default one) and returns the one before.
@@ -320,9 +335,10 @@ public:
         impl_.rec.size = n;
     }
     // The elements of [first, last): capacity their count (a single-pass
-    // range: the capacity its growth reached).
+    // range: the capacity its growth reached). Delegating, so that the
+    // destructor gives back the storage when the range throws.
     template <class It, detail::if_input_iterator<It> = true>
-    vector(It first, It last, const Allocator& alloc = Allocator()) : impl_(alloc) {
+    vector(It first, It last, const Allocator& alloc = Allocator()) : vector(alloc) {
         assign(first, last);
     }
     vector(std::initializer_list<T> init, const Allocator& alloc = Allocator()) : impl_(alloc) {
@@ -441,7 +457,7 @@ public:
             if (n > capacity()) {
                 renew(n);
             }
-            if constexpr (std::is_pointer_v<It>) {
+            if constexpr (detail::is_byte_pointer<It>) {
                 if (n != 0) {
                     std::memmove(data(), first, n); // a source in the vector too
                 }
@@ -514,15 +530,14 @@ public:
     // Capacity the size (no storage when empty); a request: if the
     // reallocation fails, nothing changes.
     void shrink_to_fit() noexcept {
-        if (size() == capacity()) {
-            return;
-        }
-        if (empty()) {
+        if (empty()) { // an adopted block of capacity 0 too
             free_storage();
             impl_.rec = Vec8_t{nullptr, 0, 0};
             return;
         }
-        (void)try_set_capacity(size());
+        if (size() != capacity()) {
+            (void)try_set_capacity(size());
+        }
     }
 
     // ---- Modifiers -----------------------------------------------------------
@@ -543,6 +558,9 @@ public:
         } else {
             // As owned_push, the slow path given a copy of the record and of
             // the allocator by value, so that the record stays in registers.
+            // The value is read first: it may be an element, which the growth
+            // releases with the old block.
+            const T copy = value;
             if (impl_.rec.size >= impl_.rec.capacity) {
                 const Vec8_t cur = vec8_impl_copy_record(&impl_.rec);
                 const vec8_impl_outcome grown =
@@ -553,7 +571,7 @@ public:
                 impl_.rec = vec8_impl_copy_record(&grown.vec);
             }
             const size_type held = impl_.rec.size;
-            reinterpret_cast<T*>(impl_.rec.arr)[held] = value;
+            reinterpret_cast<T*>(impl_.rec.arr)[held] = copy;
             impl_.rec.size = held + 1;
             return true;
         }
@@ -609,10 +627,9 @@ public:
     template <class It, detail::if_input_iterator<It> = true>
     iterator insert(const_iterator pos, It first, It last) {
         const size_type at = index(pos);
-        if constexpr (std::is_same_v<std::decay_t<It>, T*> ||
-                      std::is_same_v<std::decay_t<It>, const T*>) {
+        if constexpr (detail::is_byte_pointer<It>) {
             const auto n = static_cast<size_type>(last - first);
-            if (!try_insert_bytes(at, first, n)) {
+            if (!try_insert_bytes(at, reinterpret_cast<const T*>(first), n)) {
                 grow_failed(size(), n, "insert");
             }
         } else if constexpr (detail::is_forward_iterator<It>) {
@@ -658,9 +675,9 @@ public:
     }
     template <class It, detail::if_input_iterator<It> = true>
     [[nodiscard]] bool try_append(It first, It last) noexcept {
-        if constexpr (std::is_same_v<std::decay_t<It>, T*> ||
-                      std::is_same_v<std::decay_t<It>, const T*>) {
-            return try_append(first, static_cast<size_type>(last - first));
+        if constexpr (detail::is_byte_pointer<It>) {
+            return try_append(reinterpret_cast<const T*>(first),
+                              static_cast<size_type>(last - first));
         } else if constexpr (detail::is_forward_iterator<It>) {
             const auto n = static_cast<size_type>(std::distance(first, last));
             if (n > capacity() - size() && (n > max_size() - size() || !try_grow_to(size() + n))) {
