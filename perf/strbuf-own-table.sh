@@ -4,7 +4,9 @@
 # forms), run from a shared library over the static vec8 built with
 # VEC8_STATIC_HIDDEN: vec8 with the allocator handed to the _with forms
 # (vec8_with) and swapped in around each call (vec8_swap) against the same
-# buffer by hand on that allocator (own: first capacity 64; own1024: 1024).
+# buffer by hand on that allocator (own: first capacity 64; own1024: 1024);
+# and vec8 on the default allocator (vec8), which shows what the _with forms
+# add to the plain ones.
 # Builds the two configurations it needs first, one per compiler.
 #   perf/strbuf-own-table.sh [RUNS [LINES]]
 set -euo pipefail
@@ -17,5 +19,5 @@ for cc in gcc clang; do
         -DVEC8_BUILD_TESTS=OFF -DVEC8_BUILD_PROGRAMS=OFF -DVEC8_BUILD_EXAMPLES=OFF >/dev/null
     cmake --build "build/hidden-$cc" --target vec8_strbuf_shared_perf >/dev/null
 done
-STRBUF_FORMS="vec8_with vec8_swap" STRBUF_BASES="own own1024" STRBUF_BUILDS="hidden-gcc hidden-clang" \
+STRBUF_FORMS="vec8_with vec8_swap vec8" STRBUF_BASES="own own1024" STRBUF_BUILDS="hidden-gcc hidden-clang" \
     STRBUF_PROGRAM=vec8_strbuf_shared_perf exec perf/strbuf-table.sh "$@"

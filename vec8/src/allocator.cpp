@@ -6,7 +6,6 @@
 // use transparent huge pages as the process's policy says, huge_page_policy.cpp).
 #include <vec8/vec8.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -90,28 +89,13 @@ struct thread_allocator {
 };
 [[gnu::tls_model("initial-exec")]] thread_local thread_allocator on_thread{};
 
-// How many allocators are set: the process's (1 while it is not the
-// default) and every thread's own (a thread that ends with its own still
-// set keeps counting). At 0 the default allocator serves every thread, and
-// a block too small for the huge-page policy's bookkeeping (large_block)
-// goes straight to the C library: one relaxed load, no thread-local access
-// and no call through the hook, where an allocation otherwise costs what
-// operator new costs twice over. A thread that sets its own allocator sees
-// its own count at once; another thread's setting changes nothing of what
-// this one allocates through.
-constinit std::atomic<unsigned> allocators_set{0};
-
+// True while the default allocator serves the calling thread: neither the
+// process nor the thread has one set. A block too small for the huge-page
+// policy's bookkeeping (large_block) then goes straight to the C library,
+// after two loads (one at a fixed offset from the thread pointer) and no
+// call through the hook: the road of operator new.
 bool default_serves() noexcept {
-    return allocators_set.load(std::memory_order_relaxed) == 0;
-}
-
-// The count after an allocator went from set (`was`) to set (`now`) or not.
-void count_set(bool was, bool now) noexcept {
-    if (now && !was) {
-        allocators_set.fetch_add(1, std::memory_order_relaxed);
-    } else if (was && !now) {
-        allocators_set.fetch_sub(1, std::memory_order_relaxed);
-    }
+    return current == &c_library && on_thread.current == nullptr;
 }
 
 constexpr bool usable(const vec8_allocator& a) noexcept {
@@ -170,7 +154,6 @@ const vec8_allocator& through(const vec8_allocator* with) noexcept {
 extern "C" {
 
 void vec8_set_allocator(const vec8_allocator* allocator) noexcept {
-    const bool was = current != &c_library;
     // Null, or a saved copy of the default: the default itself again.
     if (allocator == nullptr || is_c_library(*allocator)) {
         current = &c_library;
@@ -178,19 +161,16 @@ void vec8_set_allocator(const vec8_allocator* allocator) noexcept {
         chosen = *allocator;
         current = &chosen;
     }
-    count_set(was, current != &c_library);
 }
 
 void vec8_set_thread_allocator(const vec8_allocator* allocator) noexcept {
     thread_allocator& own = on_thread;
-    const bool was = own.current != nullptr;
     if (allocator == nullptr) {
         own.current = nullptr;
     } else if (usable(*allocator)) {
         own.chosen = *allocator;
         own.current = &own.chosen;
     }
-    count_set(was, own.current != nullptr);
 }
 
 const vec8_allocator* vec8_swap_thread_allocator(const vec8_allocator* allocator) noexcept {
@@ -198,7 +178,6 @@ const vec8_allocator* vec8_swap_thread_allocator(const vec8_allocator* allocator
     const vec8_allocator* const before = own.current;
     if (allocator == nullptr || usable(*allocator)) {
         own.current = allocator;
-        count_set(before != nullptr, allocator != nullptr);
     }
     return before;
 }

@@ -136,10 +136,10 @@
  * A library's own allocator: a library that routes the storage of its own
  * vectors to its own allocator, inside a program that may set allocators
  * of its own, does so with the _with forms (the section "In place: through
- * an allocator handed in"), which cost an append that fits nothing over
- * vec8_inplace_try_append and one that grows one test, with no thread-local
- * state involved, and leave the thread's allocator setting exactly as they
- * found it:
+ * an allocator handed in"). They involve no thread-local state: an append
+ * that fits costs one room test more than vec8_inplace_try_append, one that
+ * grows calls the allocator directly, and the thread's allocator setting is
+ * left exactly as it was found:
  *     if (vec8_inplace_try_append_terminated_with(&buf, s, n, &my_allocator) != 0) ...
  *     text = vec8_inplace_detach_cstr_with(&buf, &length, &my_allocator);
  *     vec8_destroy_with(&buf, &my_allocator);

@@ -1075,8 +1075,10 @@ private:
             std::memmove(base + size(), base + offset, n);
             std::rotate(base + at, base + size(), base + size() + n);
         } else {
-            std::memmove(base + at + n, base + at, size() - at);
-            std::memmove(base + at, first, n);
+            if (at != size()) {
+                std::memmove(base + at + n, base + at, size() - at);
+            }
+            std::memcpy(base + at, first, n); // from elsewhere: no overlap
         }
         impl_.rec.size += n;
         return true;

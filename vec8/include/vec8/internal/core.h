@@ -68,10 +68,10 @@ VEC8_API vec8_impl_outcome vec8_impl_inplace_read_fd(Vec8_t vec, int fd,
 // untouched when the result is null), a block given back (null is ignored).
 // Through `with`, or, for a null `with`, the calling thread's current
 // allocator (release_storage: always that one). While the default allocator
-// serves every thread (no vec8_set_allocator, vec8_set_thread_allocator or
-// vec8_swap_thread_allocator in force) a block below 4 MiB, which the
-// huge-page policy leaves alone, is the C library's malloc, calloc, realloc
-// or free and nothing else. Null: the allocation failed.
+// serves the calling thread (neither the process nor the thread has one set)
+// a block below 4 MiB, which the huge-page policy leaves alone, is the C
+// library's malloc, calloc, realloc or free and nothing else. Null: the
+// allocation failed.
 VEC8_API void* vec8_impl_allocate(size_t bytes, int zeroed,
                                   const vec8_allocator* with) VEC8_NOEXCEPT;
 VEC8_API void* vec8_impl_reallocate(void* block, size_t old_bytes, size_t new_bytes,
