@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <vec8/vec8.h>
+#include <vec8/vec8.hpp>
 
 #include "checking_allocator.hpp"
 
@@ -211,7 +212,7 @@ TEST_F(LibraryAllocator, SwapRestoresTheThreadsSettingExactly) {
     const vec8_allocator* elsewhere = nullptr;
     std::thread([&] { elsewhere = vec8_get_allocator(); }).join();
     EXPECT_EQ(elsewhere->context, &process_);
-    EXPECT_EQ(vec8_swap_thread_allocator(nullptr), &mine);
+    EXPECT_EQ(vec8::swap_thread_allocator(nullptr), &mine); // the C++ name
     EXPECT_EQ(vec8_get_allocator()->context, &process_);
     EXPECT_EQ(host.live(), 0U);
 }
