@@ -990,8 +990,19 @@ private:
 
     // push_back's slow path, by value so that the loop's record stays in
     // registers (vec8_impl_owner_room).
+    // One call, the first block included (vec8_impl_reallocate of no block
+    // allocates): the fewer branches here, the fewer values the compilers
+    // keep alive across the loop that pushes (clang moved the record between
+    // registers on every pass with hooked's two calls inlined).
     static vec8_impl_outcome grow_for_one(Vec8_t vec) noexcept {
-        return hooked(vec, capacity_for_one(vec));
+        const size_type capacity = capacity_for_one(vec);
+        void* const block = capacity == 0
+                                ? nullptr
+                                : vec8_impl_reallocate(vec.arr, vec.capacity, capacity, nullptr);
+        if (block == nullptr) {
+            return vec8_impl_outcome{vec, 0};
+        }
+        return vec8_impl_outcome{Vec8_t{static_cast<std::int8_t*>(block), vec.size, capacity}, 1};
     }
 
     // The capacity push_back grows `vec` to, by the growth policy; 0 (which

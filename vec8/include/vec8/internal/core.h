@@ -65,7 +65,8 @@ VEC8_API vec8_impl_outcome vec8_impl_inplace_read_fd(Vec8_t vec, int fd,
 // Every allocation of storage, in every library and the drop-in vector: a
 // block of `bytes` (zero-filled when `zeroed`), a block moved or grown from
 // `old_bytes` to `new_bytes` (its first min(old_bytes, new_bytes) bytes kept,
-// untouched when the result is null), a block given back (null is ignored).
+// untouched when the result is null; no block: a new one, as realloc), a
+// block given back (null is ignored).
 // Through `with`, or, for a null `with`, the calling thread's current
 // allocator (release_storage: always that one). While the default allocator
 // serves the calling thread (neither the process nor the thread has one set)
