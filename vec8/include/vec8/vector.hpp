@@ -991,9 +991,8 @@ private:
     // push_back's slow path, by value so that the loop's record stays in
     // registers (vec8_impl_owner_room).
     // One call, the first block included (vec8_impl_reallocate of no block
-    // allocates): the fewer branches here, the fewer values the compilers
-    // keep alive across the loop that pushes (clang moved the record between
-    // registers on every pass with hooked's two calls inlined).
+    // allocates), and few branches: the fewer values the compilers keep alive
+    // across the loop that pushes.
     static vec8_impl_outcome grow_for_one(Vec8_t vec) noexcept {
         const size_type capacity = capacity_for_one(vec);
         void* const block = capacity == 0
