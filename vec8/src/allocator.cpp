@@ -22,18 +22,6 @@ using vec8::storage::large_block;
 // release cost more than a malloc, a memset and the release.
 constexpr std::size_t cached_block = 1024;
 
-// A small block moved to a new one of `new_bytes`: glibc's realloc takes and
-// gives back its blocks past the per-thread cache, where a malloc, a copy
-// and a free of a block this small go through it, and cost less.
-void* moved_small(void* block, std::size_t old_bytes, std::size_t new_bytes) noexcept {
-    void* const moved = std::malloc(new_bytes);
-    if (moved != nullptr) {
-        std::memcpy(moved, block, old_bytes < new_bytes ? old_bytes : new_bytes);
-        std::free(block);
-    }
-    return moved;
-}
-
 // A zero-filled block from the C library, without huge-page advice.
 void* unadvised_zeroed(std::size_t size) noexcept {
     if (size <= cached_block) {
@@ -218,9 +206,7 @@ void* vec8_impl_allocate(std::size_t bytes, int zeroed, const vec8_allocator* wi
 void* vec8_impl_reallocate(void* block, std::size_t old_bytes, std::size_t new_bytes,
                            const vec8_allocator* with) noexcept {
     if (with == nullptr && (old_bytes | new_bytes) < large_block && default_serves()) {
-        return block != nullptr && new_bytes <= cached_block
-                   ? moved_small(block, old_bytes, new_bytes)
-                   : std::realloc(block, new_bytes);
+        return std::realloc(block, new_bytes);
     }
     return reallocate_through(block, old_bytes, new_bytes, with);
 }
