@@ -989,11 +989,18 @@ private:
     }
 
     // push_back's slow path, by value so that the loop's record stays in
-    // registers (vec8_impl_owner_room).
-    // One call, the first block included (vec8_impl_reallocate of no block
-    // allocates), and few branches: the fewer values the compilers keep alive
-    // across the loop that pushes.
-    static vec8_impl_outcome grow_for_one(Vec8_t vec) noexcept {
+    // registers (vec8_impl_owner_room): one call, the first block included
+    // (vec8_impl_reallocate of no block allocates). Out of line with clang,
+    // which otherwise takes it into the pushing loop and then moves the
+    // record between registers on every pass (11 instructions a byte where
+    // 6 do: 1.6 times std::vector's instructions at 4 KiB); g++ keeps the
+    // loop tight with it inline, where a call would store and reload the
+    // record at every growth.
+#if defined(__clang__)
+    [[gnu::noinline]]
+#endif
+    static vec8_impl_outcome
+    grow_for_one(Vec8_t vec) noexcept {
         const size_type capacity = capacity_for_one(vec);
         void* const block = capacity == 0
                                 ? nullptr
