@@ -110,6 +110,13 @@ struct Vec {
         fields.storage = true;
         mark(0, bytes_wanted);
     }
+    // Fresh storage of `bytes_wanted` bytes not zero-filled, but for the
+    // first `zeroed` (append_fd's first block: the elements a record claims).
+    void take_unzeroed(std::size_t bytes_wanted, std::size_t zeroed) {
+        take_zeroed(bytes_wanted);
+        std::fill(known.begin() + static_cast<std::ptrdiff_t>(std::min(zeroed, bytes_wanted)),
+                  known.end(), 0);
+    }
     // The storage resized as realloc does: the first bytes are kept, the new
     // ones hold unknown values.
     void resize_storage(std::size_t bytes_wanted) {
@@ -908,7 +915,13 @@ inline std::optional<Read> append_fd(Vec* vec, const std::int8_t* data, std::siz
             if (grant == Grant::outside || !regrowable(Edition::inplace, work, *capacity, alloc)) {
                 return std::nullopt;
             }
-            regrow(Edition::inplace, &work, *capacity, true, alloc);
+            if (f.storage) {
+                regrow(Edition::inplace, &work, *capacity, true, alloc);
+            } else {
+                // The first block is not zero-filled: the reads fill it.
+                work.take_unzeroed(*capacity, f.size);
+                f.capacity = *capacity;
+            }
         }
         for (std::size_t i = 0; i < n; ++i) {
             work.store(f.size + i, data[got + i]);

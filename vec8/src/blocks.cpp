@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The blocks both editions store their elements in, allocated, copied,
-// resized and released through the process's allocator hook (allocator.cpp).
-// Each library that needs them has its own hidden copy.
+// resized and released through the core's allocation functions
+// (allocator.cpp): the allocator handed in, else the current one. Each
+// library that needs them has its own hidden copy.
 #include "blocks.hpp"
 
 #include <cstring>
@@ -21,40 +22,29 @@ namespace {
 // part that is not copied is zeroed.
 constexpr std::size_t mapped_block = std::size_t{32} << 20;
 
-// A block whose bytes are left as they are.
-elem_t* raw_block(const vec8_allocator& with, std::size_t bytes) noexcept {
-    return static_cast<elem_t*>(with.allocate(bytes, with.context));
-}
-
 } // namespace
 
-elem_t* zeroed_block(std::size_t bytes) noexcept {
-    const vec8_allocator& with = *vec8_get_allocator();
-    if (with.allocate_zeroed != nullptr) {
-        return static_cast<elem_t*>(with.allocate_zeroed(bytes, with.context));
-    }
-    elem_t* block = raw_block(with, bytes);
-    if (block != nullptr) {
-        std::memset(block, 0, bytes);
-    }
-    return block;
+elem_t* zeroed_block(std::size_t bytes, const vec8_allocator* with) noexcept {
+    return static_cast<elem_t*>(vec8_impl_allocate(bytes, 1, with));
 }
 
-elem_t* new_block(std::size_t bytes) noexcept {
-    return raw_block(*vec8_get_allocator(), bytes);
+elem_t* new_block(std::size_t bytes, const vec8_allocator* with) noexcept {
+    return static_cast<elem_t*>(vec8_impl_allocate(bytes, 0, with));
 }
 
-elem_t* copied_block(const elem_t* from, std::size_t held, std::size_t bytes) noexcept {
-    const vec8_allocator& with = *vec8_get_allocator();
-    elem_t* block = nullptr;
-    if (bytes >= mapped_block && with.allocate_zeroed != nullptr) {
-        block = static_cast<elem_t*>(with.allocate_zeroed(bytes, with.context));
-        if (block != nullptr && held > 0) {
-            std::memcpy(block, from, held);
+elem_t* copied_block(const elem_t* from, std::size_t held, std::size_t bytes,
+                     const vec8_allocator* with) noexcept {
+    if (bytes >= mapped_block) {
+        const vec8_allocator& a = with != nullptr ? *with : *vec8_get_allocator();
+        if (a.allocate_zeroed != nullptr) {
+            auto* const block = static_cast<elem_t*>(a.allocate_zeroed(bytes, a.context));
+            if (block != nullptr && held > 0) {
+                std::memcpy(block, from, held);
+            }
+            return block;
         }
-        return block;
     }
-    block = raw_block(with, bytes);
+    elem_t* const block = new_block(bytes, with);
     if (block == nullptr) {
         return nullptr;
     }
@@ -65,23 +55,16 @@ elem_t* copied_block(const elem_t* from, std::size_t held, std::size_t bytes) no
     return block;
 }
 
-elem_t* resized_block(elem_t* block, std::size_t old_bytes, std::size_t new_bytes) noexcept {
-    const vec8_allocator& with = *vec8_get_allocator();
-    if (with.reallocate != nullptr) {
-        return static_cast<elem_t*>(with.reallocate(block, old_bytes, new_bytes, with.context));
-    }
-    elem_t* moved = raw_block(with, new_bytes);
-    if (moved != nullptr) {
-        std::memcpy(moved, block, old_bytes < new_bytes ? old_bytes : new_bytes);
-        with.release(block, old_bytes, with.context);
-    }
-    return moved;
+elem_t* resized_block(elem_t* block, std::size_t old_bytes, std::size_t new_bytes,
+                      const vec8_allocator* with) noexcept {
+    return static_cast<elem_t*>(vec8_impl_reallocate(block, old_bytes, new_bytes, with));
 }
 
-void release_block(elem_t* block, std::size_t bytes) noexcept {
-    if (block != nullptr) {
-        const vec8_allocator& with = *vec8_get_allocator();
-        with.release(block, bytes, with.context);
+void release_block(elem_t* block, std::size_t bytes, const vec8_allocator* with) noexcept {
+    if (with == nullptr) {
+        vec8_impl_release_storage(block, bytes);
+    } else if (block != nullptr) {
+        with->release(block, bytes, with->context);
     }
 }
 

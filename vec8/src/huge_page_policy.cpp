@@ -25,10 +25,9 @@ namespace vec8::storage {
 
 namespace {
 
-// Smaller blocks are never advised (huge_pages.cpp) and do not count as
-// released memory: they mostly go back to the C library's heap, not to the
-// system.
-constexpr std::size_t large_block = std::size_t{4} << 20;
+// Blocks below large_block (huge_page_policy.hpp) are never advised
+// (huge_pages.cpp) and do not count as released memory: they mostly go back
+// to the C library's heap, not to the system.
 
 // A block is advised once the process has released large blocks of this many
 // times the bytes it adds: four rebuilds pay for the first advised one and

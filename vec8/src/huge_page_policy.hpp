@@ -11,6 +11,11 @@
 
 namespace vec8::storage {
 
+// Blocks below this size are never advised and do not count as released
+// memory (huge_page_policy.cpp): the default allocator hands them out and
+// takes them back without any bookkeeping.
+constexpr std::size_t large_block = std::size_t{4} << 20;
+
 // A block of `bytes` fresh from the allocator (null: nothing happens).
 void advise_new_block(void* block, std::size_t bytes) noexcept;
 

@@ -48,6 +48,16 @@ constexpr bool removable(const Vec8_t* vec) noexcept {
     return vec != nullptr && vec->arr != nullptr && vec->size <= vec->capacity;
 }
 
+// How make_room grows: to exactly `need` (reserve_exact) or by the sequence;
+// a first block zero-filled, or (`raw_first`, append_fd's, whose bytes past
+// the size a read overwrites) with only the elements a hand-made record
+// claims zeroed; through `with` (null: the current allocator).
+struct room_options {
+    bool exact = false;
+    bool raw_first = false;
+    const vec8_allocator* with = nullptr;
+};
+
 // Gives `vec` storage for at least `need` elements, so that positions below
 // `need` can be written. With storage and room enough, nothing happens.
 // Otherwise the new capacity is `exact` when it is given (reserve_exact), else
@@ -56,28 +66,32 @@ constexpr bool removable(const Vec8_t* vec) noexcept {
 // it obtains zero-filled storage of the record's capacity, or of the new one
 // if that is below `need`; nothing is kept, so no reallocation. The record
 // changes only once the allocation succeeded: false means nothing changed.
-bool make_room(Vec8_t& vec, std::size_t need, bool exact = false) noexcept {
+bool make_room(Vec8_t& vec, std::size_t need, room_options how = {}) noexcept {
     if (vec.arr != nullptr && need <= vec.capacity) {
         return true;
     }
     std::size_t capacity = vec.capacity;
     if (need > capacity) {
-        if (exact) {
+        if (how.exact) {
             capacity = need;
         } else if (!grown_capacity(vec.capacity, need, capacity)) {
             return false;
         }
     }
     if (vec.arr == nullptr) {
-        elem_t* block = vec8::storage::zeroed_block(capacity);
+        elem_t* block = how.raw_first ? vec8::storage::new_block(capacity, how.with)
+                                      : vec8::storage::zeroed_block(capacity, how.with);
         if (block == nullptr) {
             return false;
+        }
+        if (how.raw_first) {
+            std::memset(block, 0, std::min(vec.size, capacity));
         }
         vec.arr = block;
         vec.capacity = capacity;
         return true;
     }
-    elem_t* block = vec8::storage::resized_block(vec.arr, vec.capacity, capacity);
+    elem_t* block = vec8::storage::resized_block(vec.arr, vec.capacity, capacity, how.with);
     if (block == nullptr) {
         return false;
     }
@@ -96,8 +110,8 @@ bool make_room(Vec8_t& vec, std::size_t need, bool exact = false) noexcept {
 // bytes at `bytes` after the elements, growing once to hold them (and the NUL
 // after them, written, when `terminated`). n = 0 appends nothing, and with
 // `terminated` still writes the NUL.
-vec8_impl_outcome append_bytes(Vec8_t vec, const void* bytes, std::size_t n,
-                               bool terminated) noexcept {
+vec8_impl_outcome append_bytes(Vec8_t vec, const void* bytes, std::size_t n, bool terminated,
+                               const vec8_allocator* with = nullptr) noexcept {
     const std::size_t extra = terminated ? 1 : 0;
     if (n == 0 && !terminated) {
         return done(vec);
@@ -109,7 +123,7 @@ vec8_impl_outcome append_bytes(Vec8_t vec, const void* bytes, std::size_t n,
     // A source inside the storage moves with it when the growth reallocates.
     const vec8::growth::Source source = vec8::growth::locate(vec, bytes);
     Vec8_t cur = vec;
-    if (!make_room(cur, cur.size + n + extra)) {
+    if (!make_room(cur, cur.size + n + extra, {.with = with})) {
         return refused(vec);
     }
     if (n > 0) {
@@ -164,36 +178,35 @@ vec8_impl_outcome vec8_impl_inplace_append_terminated(Vec8_t vec, const void* by
     return append_bytes(vec, bytes, n, true);
 }
 
+vec8_impl_outcome vec8_impl_inplace_append_with(Vec8_t vec, const void* bytes, std::size_t n,
+                                                int terminated,
+                                                const vec8_allocator* with) noexcept {
+    return append_bytes(vec, bytes, n, terminated != 0, with);
+}
+
 vec8_impl_outcome vec8_impl_inplace_reserve(Vec8_t vec, std::size_t n, int exact) noexcept {
     if (n == 0) {
         return done(vec);
     }
     Vec8_t cur = vec;
-    if (!make_room(cur, n, exact != 0)) {
+    if (!make_room(cur, n, {.exact = exact != 0})) {
         return refused(vec);
     }
     return done(cur);
 }
 
-vec8_impl_outcome vec8_impl_inplace_set_capacity(Vec8_t vec, std::size_t capacity) noexcept {
-    if (capacity < vec.size || capacity == 0) {
-        return refused(vec);
+int vec8_inplace_try_reserve_with(Vec8_t* vec, std::size_t n, const vec8_allocator* with) noexcept {
+    if (vec == nullptr) {
+        errno = EINVAL;
+        return -1;
     }
-    if (vec.arr == nullptr) {
-        elem_t* block = vec8::storage::new_block(capacity);
-        if (block == nullptr) {
-            return refused(vec);
-        }
-        return done(Vec8_t{block, vec.size, capacity});
+    Vec8_t cur = *vec;
+    if (n != 0 && !make_room(cur, n, {.with = with})) {
+        errno = ENOMEM;
+        return -1;
     }
-    if (capacity == vec.capacity) {
-        return done(vec);
-    }
-    elem_t* block = vec8::storage::resized_block(vec.arr, vec.capacity, capacity);
-    if (block == nullptr) {
-        return refused(vec);
-    }
-    return done(Vec8_t{block, vec.size, capacity});
+    *vec = cur;
+    return 0;
 }
 
 vec8_impl_outcome vec8_impl_inplace_resize(Vec8_t vec, std::size_t n) noexcept {
@@ -265,6 +278,11 @@ vec8_impl_outcome vec8_impl_inplace_shrink(Vec8_t vec) noexcept {
 }
 
 Vec8_t vec8_inplace_shrink_to(Vec8_t* vec, std::size_t min_capacity) noexcept {
+    return vec8_inplace_shrink_to_with(vec, min_capacity, nullptr);
+}
+
+Vec8_t vec8_inplace_shrink_to_with(Vec8_t* vec, std::size_t min_capacity,
+                                   const vec8_allocator* with) noexcept {
     if (vec == nullptr) {
         return Vec8_t{nullptr, 0, 0};
     }
@@ -275,11 +293,11 @@ Vec8_t vec8_inplace_shrink_to(Vec8_t* vec, std::size_t min_capacity) noexcept {
     // A block of no bytes is no block: realloc(p, 0) may free p and return
     // null, which would read as a failure with p gone.
     if (capacity == 0) {
-        vec8::storage::release_block(vec->arr, vec->capacity);
+        vec8::storage::release_block(vec->arr, vec->capacity, with);
         *vec = Vec8_t{nullptr, 0, 0};
         return *vec;
     }
-    elem_t* block = vec8::storage::resized_block(vec->arr, vec->capacity, capacity);
+    elem_t* block = vec8::storage::resized_block(vec->arr, vec->capacity, capacity, with);
     if (block != nullptr) {
         vec->arr = block;
         vec->capacity = capacity;
@@ -288,6 +306,11 @@ Vec8_t vec8_inplace_shrink_to(Vec8_t* vec, std::size_t min_capacity) noexcept {
 }
 
 char* vec8_inplace_detach_cstr(Vec8_t* vec, std::size_t* size) noexcept {
+    return vec8_inplace_detach_cstr_with(vec, size, nullptr);
+}
+
+char* vec8_inplace_detach_cstr_with(Vec8_t* vec, std::size_t* size,
+                                    const vec8_allocator* with) noexcept {
     if (vec == nullptr || vec->size == SIZE_MAX) {
         return nullptr;
     }
@@ -295,9 +318,9 @@ char* vec8_inplace_detach_cstr(Vec8_t* vec, std::size_t* size) noexcept {
     const std::size_t bytes = held + 1;
     elem_t* block = vec->arr;
     if (block == nullptr) {
-        block = vec8::storage::zeroed_block(bytes);
+        block = vec8::storage::zeroed_block(bytes, with);
     } else if (vec->capacity != bytes) {
-        block = vec8::storage::resized_block(block, vec->capacity, bytes);
+        block = vec8::storage::resized_block(block, vec->capacity, bytes, with);
         // Elements a hand-made record claimed past its storage read 0.
         if (block != nullptr && vec->capacity < held) {
             std::memset(block + vec->capacity, 0, held - vec->capacity);
@@ -341,7 +364,10 @@ vec8_impl_outcome vec8_impl_inplace_read_fd(Vec8_t vec, int fd, std::size_t limi
         }
         const auto n = static_cast<std::size_t>(read_now);
         if (!room) {
-            if (!vec8::growth::fits(cur.size, n) || !make_room(cur, cur.size + n)) {
+            // A first block without zeroing: the read's bytes go where calloc
+            // would have written zeros.
+            if (!vec8::growth::fits(cur.size, n) ||
+                !make_room(cur, cur.size + n, {.raw_first = true})) {
                 cur.size = vec.size;
                 errno = ENOMEM;
                 return refused(cur);

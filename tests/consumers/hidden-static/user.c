@@ -13,7 +13,15 @@ int main(void) {
         fprintf(stderr, "textbuf_join gave %s (%zu bytes)\n", text ? text : "NULL", length);
         return 1;
     }
+    if (textbuf_live_blocks() != 1) {
+        fprintf(stderr, "the library's allocator holds %zu blocks, not 1\n", textbuf_live_blocks());
+        return 1;
+    }
     textbuf_free(text, length);
+    if (textbuf_live_blocks() != 0) {
+        fprintf(stderr, "the library's allocator still holds %zu blocks\n", textbuf_live_blocks());
+        return 1;
+    }
     puts("joined");
     return 0;
 }

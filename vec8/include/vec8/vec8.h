@@ -11,6 +11,8 @@
  *   vec8_allocator               where the storage comes from (one per process):
  *                                vec8_set_allocator, vec8_save_allocator
  *   vec8_set_thread_allocator    the calling thread's allocator over the process's
+ *                                (vec8_swap_thread_allocator: by address, and
+ *                                the one before back, for an exact restore)
  *   vec8_set_huge_pages          when the default allocator asks for huge pages
  *                                (VEC8_HUGE_PAGES=on|off|auto; vec8_get_huge_pages)
  *   In place (capacity 1024, 2048, ...; the caller's storage is reallocated):
@@ -37,6 +39,10 @@
  *                                reserve,
  *                                reserve_exact, resize, insert, erase,
  *                                erase_range), size_t positions
+ *   vec8_inplace_*_with          through an allocator handed in, the thread's
+ *                                untouched (a library's own: try_append,
+ *                                try_append_terminated, try_add_back,
+ *                                try_reserve, shrink_to, detach_cstr)
  *   Copying (capacity 4, 8, ...; a full vector is replaced by a new one):
  *   vec8_copying_create          new vector: 4 zero-filled bytes, size 0
  *   vec8_copying_add_back        append one byte
@@ -47,7 +53,8 @@
  *   vec8_copying_try_*           add_back, append, reserve, reserve_exact as 0
  *                                or -1 with errno, reassigning *vec themselves
  *   Both editions:
- *   vec8_destroy                 release a vector's storage
+ *   vec8_destroy                 release a vector's storage (vec8_destroy_with:
+ *                                to an allocator handed in)
  *   vec8_adopt, vec8_detach      take over a block; hand the storage over
  *   vec8_spare, vec8_commit      write into the room after the elements
  *   vec8_bytes                   the storage as unsigned char
@@ -71,8 +78,9 @@
  * shrink; shrink_to_fit and shrink_to never grow, and are requests: when they
  * cannot allocate, the vector stays as it is (silently: they are not growths). A record without
  * storage (a null `arr`) obtains zero-filled storage from the operation that
- * stores into it or reserves room: of its capacity (the edition's first when
- * that is 0), or of what the operation needs when that is more.
+ * stores into it or reserves room (append_fd: storage its reads fill): of
+ * its capacity (the edition's first when that is 0), or of what the
+ * operation needs when that is more.
  *
  * Failure: an operation that cannot allocate changes nothing: storage, size,
  * capacity and every byte stay as they were, and the result says so. So does
@@ -120,7 +128,31 @@
  * else the process's): keep one allocator current, on the threads that use
  * a vector, from its first storage to its release; a block a caller takes
  * over (vec8_detach, vec8_inplace_detach_cstr) goes back to the allocator
- * that was current when it was handed over.
+ * that was current when it was handed over. The _with forms take the
+ * allocator as an argument instead and touch no allocator setting: a
+ * vector kept under one allocator that way is grown, shrunk, handed over
+ * and released through _with forms alone, all given that allocator.
+ *
+ * A library's own allocator: a library that routes the storage of its own
+ * vectors to its own allocator, inside a program that may set allocators
+ * of its own, does so with the _with forms (the section "In place: through
+ * an allocator handed in"). They involve no thread-local state: an append
+ * that fits costs one room test more than vec8_inplace_try_append, one that
+ * grows calls the allocator directly, and the thread's allocator setting is
+ * left exactly as it was found:
+ *     if (vec8_inplace_try_append_terminated_with(&buf, s, n, &my_allocator) != 0) ...
+ *     text = vec8_inplace_detach_cstr_with(&buf, &length, &my_allocator);
+ *     vec8_destroy_with(&buf, &my_allocator);
+ * For the operations without a _with form, it makes its allocator the
+ * thread's for the call and then gives the thread back the one before:
+ *     const vec8_allocator* before = vec8_swap_thread_allocator(&my_allocator);
+ *     vec8_inplace_appendf(&buf, "%d", x);
+ *     (void)vec8_swap_thread_allocator(before);
+ * which restores exactly what was there: the thread's own allocator, or
+ * none (the process's then serving it, a later vec8_set_allocator too). A
+ * copy saved with vec8_save_allocator and set back with
+ * vec8_set_thread_allocator does not: it makes the process's allocator the
+ * thread's own.
  *
  * Threads: the library keeps no state of its own but the allocators, so
  * distinct vectors may be used at once from any threads, in any interface
@@ -281,19 +313,36 @@ VEC8_API void vec8_set_allocator(const vec8_allocator* allocator) VEC8_NOEXCEPT;
 // process's: the library's calls on this thread allocate, reallocate and
 // release through it until the thread sets another or NULL, which makes the
 // process's allocator current on it again. An allocator without `allocate` or
-// `release` is ignored. For a library that routes the storage of its own
-// vectors to its own allocator without touching the process's: it sets its
-// allocator on entry and NULL (or the one it saved) before it returns, and
-// keeps every vector of its own under its allocator ("Allocators" at the
-// top). The setting is the thread's only: other threads keep theirs. O(1);
-// no allocation, no lock.
+// `release` is ignored. The setting is the thread's only: other threads keep
+// theirs. A library that routes its own vectors to its own allocator uses
+// the _with forms or vec8_swap_thread_allocator instead ("A library's own
+// allocator" at the top), which give the thread back exactly the setting it
+// had. O(1); no allocation, no lock.
 VEC8_API void vec8_set_thread_allocator(const vec8_allocator* allocator) VEC8_NOEXCEPT;
+
+// Makes *allocator itself, by address, the calling thread's allocator, as
+// vec8_set_thread_allocator does with a copy (NULL: none, the process's
+// current on the thread again), and returns the thread's allocator before
+// the call: NULL when it had none of its own, else the address that was
+// current (vec8_set_thread_allocator's copy, or what an earlier swap put
+// there). Handing that result back restores the thread's setting exactly:
+//     const vec8_allocator* before = vec8_swap_thread_allocator(&mine);
+//     ... (calls through mine)
+//     (void)vec8_swap_thread_allocator(before);
+// *allocator is not copied: it must stay valid and unchanged while it is
+// current. An allocator without `allocate` or `release` is ignored (nothing
+// changes; the result is still the current one). The thread's only, as
+// vec8_set_thread_allocator. O(1), no allocation, no lock; a thread-local
+// store at a fixed offset, no call into the C library.
+VEC8_API const vec8_allocator*
+vec8_swap_thread_allocator(const vec8_allocator* allocator) VEC8_NOEXCEPT;
 
 // The current allocator of the calling thread: its own when one is set
 // (vec8_set_thread_allocator), else the process's (the default one when none
 // was set). Never NULL. The pointer names the library's own copy, which the
-// next vec8_set_allocator or vec8_set_thread_allocator overwrites: to save an
-// allocator and restore it later, use vec8_save_allocator, not this pointer.
+// next vec8_set_allocator or vec8_set_thread_allocator overwrites (or the
+// allocator vec8_swap_thread_allocator made current): to save an allocator
+// and restore it later, use vec8_save_allocator, not this pointer.
 VEC8_API const vec8_allocator* vec8_get_allocator(void) VEC8_NOEXCEPT;
 
 // Copies the calling thread's current allocator (vec8_get_allocator) into
@@ -448,9 +497,13 @@ VEC8_INLINE char* vec8_inplace_cstr(Vec8_t* vec) VEC8_NOEXCEPT {
 // allocation. Returns the number of bytes appended, or -1 with errno set on a
 // read error or a growth that cannot allocate (ENOMEM): the size is then as
 // before (the bytes read are dropped, left in the storage past the size) and
-// the capacity may have grown (unlike the other operations). A limit of 0
-// reads nothing. POSIX only. O(bytes read), plus one reallocation per
-// doubling and, at each, one read of at most 256 bytes into the stack.
+// the capacity may have grown (unlike the other operations). A record
+// without storage obtains storage that is not zero-filled (the reads fill
+// it; only elements the record claims read 0), so that no byte is written
+// twice: the bytes past the size are as the allocator gave them, as after
+// any growth by reallocation. A limit of 0 reads nothing. POSIX only.
+// O(bytes read), plus one reallocation per doubling and, at each, one read
+// of at most 256 bytes into the stack.
 VEC8_API ptrdiff_t vec8_inplace_append_fd(Vec8_t* vec, int fd, size_t limit) VEC8_NOEXCEPT;
 
 // Appends the bytes printf formatting of `format` and its values makes,
@@ -693,6 +746,65 @@ VEC8_API int vec8_inplace_try_erase(Vec8_t* vec, size_t index) VEC8_NOEXCEPT;
 // one returns NULL. Never allocates.
 VEC8_API int vec8_inplace_try_erase_range(Vec8_t* vec, size_t start, size_t end) VEC8_NOEXCEPT;
 
+// ---- In place: through an allocator handed in -------------------------------
+// The operations a library's string buffer grows, hands over and shrinks
+// with, each as the function of the same name without _with (the same
+// results, growth and contract), with every allocation, reallocation and
+// release through `with` instead of the current allocator; the thread's and
+// the process's settings are neither read nor changed. `with` must have
+// `allocate` and `release` (as vec8_set_allocator requires) and stay valid
+// while it is used; NULL is the current allocator. A vector grown through
+// one allocator is released through it: keep it under _with forms given
+// that allocator (and the functions that never allocate), from its first
+// storage to its release ("A library's own allocator" at the top).
+
+// vec8_inplace_try_append through `with`. Inline: with room for the bytes it
+// is vec8_inplace_try_append (which then never allocates) after one test.
+VEC8_INLINE int vec8_inplace_try_append_with(Vec8_t* vec, const void* bytes, size_t n,
+                                             const vec8_allocator* with) VEC8_NOEXCEPT {
+    vec8_impl_outcome out;
+    if (vec == VEC8_NULL || (bytes == VEC8_NULL && n > 0) || vec8_impl_fits(vec, n, 0)) {
+        return vec8_inplace_try_append(vec, bytes, n);
+    }
+    out = vec8_impl_inplace_append_with(vec8_impl_copy_record(vec), bytes, n, 0, with);
+    return vec8_impl_finish_try(vec, &out, vec8_impl_growth_code(vec, n));
+}
+
+// vec8_inplace_try_append_terminated through `with`, inline as above.
+VEC8_INLINE int vec8_inplace_try_append_terminated_with(Vec8_t* vec, const void* bytes, size_t n,
+                                                        const vec8_allocator* with) VEC8_NOEXCEPT {
+    vec8_impl_outcome out;
+    if (vec == VEC8_NULL || (bytes == VEC8_NULL && n > 0) || vec8_impl_fits(vec, n, 1)) {
+        return vec8_inplace_try_append_terminated(vec, bytes, n);
+    }
+    out = vec8_impl_inplace_append_with(vec8_impl_copy_record(vec), bytes, n, 1, with);
+    return vec8_impl_finish_try(vec, &out, vec8_impl_growth_code(vec, n));
+}
+
+// vec8_inplace_try_add_back through `with`, inline as above.
+VEC8_INLINE int vec8_inplace_try_add_back_with(Vec8_t* vec, int8_t value,
+                                               const vec8_allocator* with) VEC8_NOEXCEPT {
+    vec8_impl_outcome out;
+    if (vec == VEC8_NULL || vec8_impl_fits(vec, 1, 0)) {
+        return vec8_inplace_try_add_back(vec, value);
+    }
+    out = vec8_impl_inplace_append_with(vec8_impl_copy_record(vec), &value, 1, 0, with);
+    return vec8_impl_finish_try(vec, &out, vec8_impl_growth_code(vec, 1));
+}
+
+// vec8_inplace_try_reserve through `with`.
+VEC8_API int vec8_inplace_try_reserve_with(Vec8_t* vec, size_t n,
+                                           const vec8_allocator* with) VEC8_NOEXCEPT;
+
+// vec8_inplace_shrink_to through `with`.
+VEC8_API Vec8_t vec8_inplace_shrink_to_with(Vec8_t* vec, size_t min_capacity,
+                                            const vec8_allocator* with) VEC8_NOEXCEPT;
+
+// vec8_inplace_detach_cstr through `with`: the block it hands over goes back
+// to with->release, with size + 1 as its size.
+VEC8_API char* vec8_inplace_detach_cstr_with(Vec8_t* vec, size_t* size,
+                                             const vec8_allocator* with) VEC8_NOEXCEPT;
+
 // ---- Copying edition --------------------------------------------------------
 // Capacity runs 4, 8, 16, ...: after n appends to a new vector it is the least
 // 4 * 2^k not below n. A growth allocates a new zero-filled block, copies,
@@ -859,6 +971,10 @@ VEC8_INLINE void vec8_destroy(Vec8_t* vec) VEC8_NOEXCEPT {
     vec8_impl_release_storage(vec->arr, vec->capacity);
     vec->arr = VEC8_NULL;
 }
+
+// vec8_destroy through `with` (NULL: the current allocator, as vec8_destroy):
+// the storage goes to with->release, whatever allocator is current. O(1).
+VEC8_API void vec8_destroy_with(Vec8_t* vec, const vec8_allocator* with) VEC8_NOEXCEPT;
 
 // A vector that takes over `block`, which holds `size` elements in `capacity`
 // bytes and came from the current allocator (malloc, by default); the vector

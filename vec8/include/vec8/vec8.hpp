@@ -86,6 +86,11 @@ inline void set_thread_allocator(const allocator* a) noexcept {
     vec8_set_thread_allocator(a);
 }
 
+// vec8_swap_thread_allocator: `a` by address; the one before comes back.
+inline const allocator* swap_thread_allocator(const allocator* a) noexcept {
+    return vec8_swap_thread_allocator(a);
+}
+
 inline const allocator* get_allocator() noexcept {
     return vec8_get_allocator();
 }

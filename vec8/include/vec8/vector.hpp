@@ -542,7 +542,7 @@ public:
 
     // ---- Modifiers -----------------------------------------------------------
     // Each is inline while the elements fit in the capacity; a growth goes
-    // through vec8_impl_inplace_set_capacity, to next_capacity's capacity.
+    // through try_set_capacity, to next_capacity's capacity.
 
     // Size 0, the storage kept. O(1).
     void clear() noexcept { impl_.rec.size = 0; }
@@ -603,7 +603,8 @@ public:
         impl_.rec.size = n;
     }
     [[nodiscard]] bool try_resize(size_type n) noexcept {
-        if (n > capacity() && !try_grow_to(n)) {
+        // max_size() first: a compiler then sees that the fill never gets more.
+        if (n > max_size() || (n > capacity() && !try_grow_to(n))) {
             return false;
         }
         if (n > size()) {
@@ -925,7 +926,7 @@ private:
 
     // The record `vec` with storage of exactly `capacity` (at least its size,
     // not 0) elements, from `alloc`: a new block, the elements copied, the
-    // old block given back; vec8_impl_inplace_set_capacity's contract. Takes
+    // old block given back; the result as hooked's. Takes
     // the allocator by value (a copy, equal to it) so that no address of the
     // vector goes out.
     static vec8_impl_outcome reallocated(Vec8_t vec, size_type capacity, Allocator alloc) noexcept {
@@ -962,23 +963,34 @@ private:
     // nothing changed, when it cannot be allocated.
     bool try_set_capacity(size_type capacity) noexcept {
         if constexpr (uses_hook) {
-            if (impl_.rec.arr == nullptr && capacity != 0) {
-                // A first block straight from the hook (as vec8_impl_inplace_set_capacity
-                // would obtain it): for a small vector the layers between are
-                // most of what a copy costs.
-                const vec8_allocator& hook = *vec8_get_allocator();
-                void* const block = hook.allocate(capacity, hook.context);
-                if (block == nullptr) {
-                    return false;
-                }
-                impl_.rec = Vec8_t{static_cast<std::int8_t*>(block), impl_.rec.size, capacity};
-                return true;
-            }
-            return take(
-                vec8_impl_inplace_set_capacity(vec8_impl_copy_record(&impl_.rec), capacity));
+            return take(hooked(impl_.rec, capacity));
         } else {
             return take(reallocated(impl_.rec, capacity, allocator()));
         }
+    }
+
+    // The record `vec` with storage of exactly `capacity` (at least its size,
+    // not 0) elements from the hook, the elements kept and the bytes past
+    // them as the allocator gives them; done 0, `vec` as it was, when the
+    // allocation fails or `capacity` is below the size. A new block from
+    // vec8_impl_allocate, or the storage moved or grown by
+    // vec8_impl_reallocate: one call into the library, which with the
+    // default allocator calls malloc or realloc and nothing else for a block
+    // below 4 MiB (the path of operator new).
+    static vec8_impl_outcome hooked(Vec8_t vec, size_type capacity) noexcept {
+        if (capacity < vec.size || capacity == 0) {
+            return vec8_impl_outcome{vec, 0};
+        }
+        if (vec.arr != nullptr && capacity == vec.capacity) {
+            return vec8_impl_outcome{vec, 1};
+        }
+        void* const block = vec.arr == nullptr
+                                ? vec8_impl_allocate(capacity, 0, nullptr)
+                                : vec8_impl_reallocate(vec.arr, vec.capacity, capacity, nullptr);
+        if (block == nullptr) {
+            return vec8_impl_outcome{vec, 0};
+        }
+        return vec8_impl_outcome{Vec8_t{static_cast<std::int8_t*>(block), vec.size, capacity}, 1};
     }
 
     // Room for `need` elements (need above the capacity) by the growth
@@ -1027,9 +1039,26 @@ private:
     }
 
     // push_back's slow path, by value so that the loop's record stays in
-    // registers (vec8_impl_owner_room).
-    static vec8_impl_outcome grow_for_one(Vec8_t vec) noexcept {
-        return vec8_impl_inplace_set_capacity(vec, capacity_for_one(vec));
+    // registers (vec8_impl_owner_room): one call, the first block included
+    // (vec8_impl_reallocate of no block allocates). Out of line with clang,
+    // which otherwise takes it into the pushing loop and then moves the
+    // record between registers on every pass (11 instructions a byte where
+    // 6 do: 1.6 times std::vector's instructions at 4 KiB); g++ keeps the
+    // loop tight with it inline, where a call would store and reload the
+    // record at every growth.
+#if defined(__clang__)
+    [[gnu::noinline]]
+#endif
+    static vec8_impl_outcome
+    grow_for_one(Vec8_t vec) noexcept {
+        const size_type capacity = capacity_for_one(vec);
+        void* const block = capacity == 0
+                                ? nullptr
+                                : vec8_impl_reallocate(vec.arr, vec.capacity, capacity, nullptr);
+        if (block == nullptr) {
+            return vec8_impl_outcome{vec, 0};
+        }
+        return vec8_impl_outcome{Vec8_t{static_cast<std::int8_t*>(block), vec.size, capacity}, 1};
     }
 
     // The capacity push_back grows `vec` to, by the growth policy; 0 (which
@@ -1121,8 +1150,10 @@ private:
             std::memmove(base + size(), base + offset, n);
             std::rotate(base + at, base + size(), base + size() + n);
         } else {
-            std::memmove(base + at + n, base + at, size() - at);
-            std::memmove(base + at, first, n);
+            if (at != size()) {
+                std::memmove(base + at + n, base + at, size() - at);
+            }
+            std::memcpy(base + at, first, n); // from elsewhere: no overlap
         }
         impl_.rec.size += n;
         return true;

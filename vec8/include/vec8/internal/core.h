@@ -48,13 +48,12 @@ VEC8_API vec8_impl_outcome vec8_impl_copying_append(Vec8_t vec, const void* byte
 VEC8_API vec8_impl_outcome vec8_impl_inplace_reserve(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
 VEC8_API vec8_impl_outcome vec8_impl_copying_reserve(Vec8_t vec, size_t n, int exact) VEC8_NOEXCEPT;
 VEC8_API vec8_impl_outcome vec8_impl_inplace_resize(Vec8_t vec, size_t n) VEC8_NOEXCEPT;
-// The drop-in vector's growth and shrink: storage of exactly `capacity` bytes
-// (at least the size, and not 0), the elements kept, the bytes past them as
-// the allocator gives them; a record without storage obtains a new block. The
-// vector chooses the capacity (vec8::inplace::detail::next_capacity); done 0
-// (nothing changed) when the allocation fails or `capacity` is below the size.
-VEC8_API vec8_impl_outcome vec8_impl_inplace_set_capacity(Vec8_t vec,
-                                                          size_t capacity) VEC8_NOEXCEPT;
+// The growth of the _with forms (vec8_inplace_try_append_with and the
+// others): vec8_impl_inplace_append or, `terminated`, _append_terminated,
+// through `with` (null: the current allocator).
+VEC8_API vec8_impl_outcome vec8_impl_inplace_append_with(Vec8_t vec, const void* bytes, size_t n,
+                                                         int terminated,
+                                                         const vec8_allocator* with) VEC8_NOEXCEPT;
 VEC8_API vec8_impl_outcome vec8_impl_inplace_insert(Vec8_t vec, size_t index, const void* bytes,
                                                     size_t n) VEC8_NOEXCEPT;
 VEC8_API vec8_impl_outcome vec8_impl_inplace_shrink(Vec8_t vec) VEC8_NOEXCEPT;
@@ -63,7 +62,21 @@ VEC8_API vec8_impl_outcome vec8_impl_copying_shrink(Vec8_t vec) VEC8_NOEXCEPT;
 // handed in, and the capacity may have grown.
 VEC8_API vec8_impl_outcome vec8_impl_inplace_read_fd(Vec8_t vec, int fd,
                                                      size_t limit) VEC8_NOEXCEPT;
-// Gives `arr` (of `capacity` bytes; null is ignored) back to the allocator.
+// Every allocation of storage, in every library and the drop-in vector: a
+// block of `bytes` (zero-filled when `zeroed`), a block moved or grown from
+// `old_bytes` to `new_bytes` (its first min(old_bytes, new_bytes) bytes kept,
+// untouched when the result is null; no block: a new one, as realloc), a
+// block given back (null is ignored).
+// Through `with`, or, for a null `with`, the calling thread's current
+// allocator (release_storage: always that one). While the default allocator
+// serves the calling thread (neither the process nor the thread has one set)
+// a block below 4 MiB, which the huge-page policy leaves alone, is the C
+// library's malloc, calloc, realloc or free and nothing else. Null: the
+// allocation failed.
+VEC8_API void* vec8_impl_allocate(size_t bytes, int zeroed,
+                                  const vec8_allocator* with) VEC8_NOEXCEPT;
+VEC8_API void* vec8_impl_reallocate(void* block, size_t old_bytes, size_t new_bytes,
+                                    const vec8_allocator* with) VEC8_NOEXCEPT;
 VEC8_API void vec8_impl_release_storage(int8_t* arr, size_t capacity) VEC8_NOEXCEPT;
 
 // The first min(size, capacity) positions: the ones that can be read.
@@ -193,6 +206,14 @@ VEC8_INLINE int vec8_impl_inplace_put(Vec8_t* vec, const void* bytes, size_t n,
                      : vec8_impl_inplace_append(vec8_impl_copy_record(vec), bytes, n);
     *vec = vec8_impl_copy_record(&out.vec);
     return out.done;
+}
+
+// True when n more bytes (and, `terminated`, a NUL after them) fit in the
+// storage of *vec without a growth: the _with forms' test before the
+// in-place function, which then never allocates.
+VEC8_INLINE int vec8_impl_fits(const Vec8_t* vec, size_t n, int terminated) VEC8_NOEXCEPT {
+    return vec->arr != VEC8_NULL && vec->size <= vec->capacity &&
+           (terminated ? n < vec->capacity - vec->size : n <= vec->capacity - vec->size);
 }
 
 // The room test of an owner's per-byte append (the C++ buffers and vector).
