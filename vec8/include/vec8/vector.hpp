@@ -1153,7 +1153,11 @@ private:
             if (at != size()) {
                 std::memmove(base + at + n, base + at, size() - at);
             }
-            std::memcpy(base + at, first, n); // from elsewhere: no overlap
+            // From elsewhere, so no overlap; memmove all the same, since g++
+            // cannot see that a source inside the storage never gets here
+            // and warns of an overlapping memcpy (glibc's memmove costs what
+            // its memcpy does on disjoint blocks).
+            std::memmove(base + at, first, n);
         }
         impl_.rec.size += n;
         return true;
