@@ -197,7 +197,9 @@ const vec8_allocator* vec8_get_allocator(void) noexcept {
 }
 
 void* vec8_impl_allocate(std::size_t bytes, int zeroed, const vec8_allocator* with) noexcept {
-    if (with == nullptr && zeroed == 0 && bytes < large_block && default_serves()) {
+    // No allocator passed and no zeroing asked: one test of the two.
+    if ((reinterpret_cast<std::uintptr_t>(with) | static_cast<unsigned>(zeroed)) == 0 &&
+        bytes < large_block && default_serves()) {
         return std::malloc(bytes);
     }
     return allocate_through(bytes, zeroed, with);

@@ -348,11 +348,9 @@ public:
     // A copy: capacity the size (none when empty).
     vector(const vector& other)
         : impl_(traits::select_on_container_copy_construction(other.allocator())) {
-        assign(other.begin(), other.end());
+        copy_in(other);
     }
-    vector(const vector& other, const Allocator& alloc) : impl_(alloc) {
-        assign(other.begin(), other.end());
-    }
+    vector(const vector& other, const Allocator& alloc) : impl_(alloc) { copy_in(other); }
     // A move takes the storage; the moved-from vector is empty.
     vector(vector&& other) noexcept : impl_(std::move(other.allocator())) {
         impl_.rec = other.take_record();
@@ -916,12 +914,60 @@ private:
     // (nothing changed) when it cannot be had.
     void renew(size_type n) {
         if (impl_.rec.arr == nullptr) {
-            reserve_exact(n, "assign");
-            return;
+            first_storage(n, "assign");
+        } else {
+            replace_storage(n);
         }
+    }
+    void replace_storage(size_type n) {
         vector fresh(allocator());
-        fresh.reserve_exact(n, "assign");
+        fresh.first_storage(n, "assign");
         swap_records(fresh);
+    }
+
+    // A copy's elements, those of `other`, into this vector without storage
+    // (the constructors'): capacity their count.
+    void copy_in(const vector& other) {
+        const size_type n = other.size();
+        if (n != 0) {
+            first_storage(n, "vector");
+            std::memcpy(data(), other.data(), n);
+            impl_.rec.size = n;
+        }
+    }
+
+    // The first storage of a vector without storage: exactly n (not 0)
+    // elements, for elements the caller writes next. Throws (nothing
+    // changed) when it cannot be had. One allocation written inline, so that
+    // a copy costs what std::vector's does: no call but the allocator's.
+    void first_storage(size_type n, const char* member) {
+        T* block = nullptr;
+        if (n <= max_size()) {
+            if constexpr (uses_hook) {
+                block = static_cast<T*>(vec8_impl_allocate(n, 0, nullptr));
+            } else {
+                block = allocated(allocator(), n);
+            }
+        }
+        if (block == nullptr) {
+            grow_failed_to(n, member);
+        }
+        impl_.rec.arr = reinterpret_cast<std::int8_t*>(block);
+        impl_.rec.capacity = n;
+    }
+
+    // A block of n elements from `alloc`; null when it cannot be had (the
+    // allocator's std::bad_alloc caught).
+    static T* allocated(Allocator& alloc, size_type n) noexcept {
+#ifdef VEC8_VECTOR_THROWS
+        try {
+            return traits::allocate(alloc, n);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+#else
+        return traits::allocate(alloc, n);
+#endif
     }
 
     // The record `vec` with storage of exactly `capacity` (at least its size,
@@ -1153,10 +1199,9 @@ private:
             if (at != size()) {
                 std::memmove(base + at + n, base + at, size() - at);
             }
-            // From elsewhere, so no overlap; memmove all the same, since g++
-            // cannot see that a source inside the storage never gets here
-            // and warns of an overlapping memcpy (glibc's memmove costs what
-            // its memcpy does on disjoint blocks).
+            // From elsewhere, so no overlap; memmove all the same (the C library
+            // serves both from one routine), where g++ (-Wrestrict) cannot rule
+            // out a source at the new storage when it sees a huge count.
             std::memmove(base + at, first, n);
         }
         impl_.rec.size += n;
