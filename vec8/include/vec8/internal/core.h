@@ -179,8 +179,10 @@ VEC8_INLINE int vec8_impl_push(Vec8_t* cur, int8_t value,
 // inside the vector as it was (so no overlap test), and counted: no call, the
 // fields read one by one before the copy and the size alone written, as
 // vec8_impl_push does. Everything else goes out of line: a growth, a refusal,
-// a record without storage, a null source (with any n). 1: the bytes went
-// in; 0: refused or failed, *vec as it was.
+// a record without storage, a null source (with any n), and a plain append
+// of 0 bytes (n - 1 wraps), which changes nothing and so forms no pointer
+// from a record whose size may lie past its storage. 1: the bytes went in;
+// 0: refused or failed, *vec as it was.
 VEC8_INLINE int vec8_impl_inplace_put(Vec8_t* vec, const void* bytes, size_t n,
                                       int terminated) VEC8_NOEXCEPT {
     vec8_impl_outcome out;
@@ -193,7 +195,7 @@ VEC8_INLINE int vec8_impl_inplace_put(Vec8_t* vec, const void* bytes, size_t n,
     // see go out of line).
     const size_t room = (capacity - size) & VEC8_STATIC_CAST(size_t, PTRDIFF_MAX);
     if (!VEC8_UNLIKELY(arr == VEC8_NULL) && !VEC8_UNLIKELY(bytes == VEC8_NULL) &&
-        !VEC8_UNLIKELY(size > capacity) && !VEC8_UNLIKELY(terminated ? n >= room : n > room)) {
+        !VEC8_UNLIKELY(size > capacity) && !VEC8_UNLIKELY(terminated ? n >= room : n - 1 >= room)) {
         int8_t* const to = arr + size;
         memmove(to, bytes, n);
         if (terminated) {
